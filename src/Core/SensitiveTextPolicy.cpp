@@ -23,9 +23,9 @@ bool shouldExclude(const QString& text)
             return true;
         }
     }
-    // An address with a user name or password in it, refused wherever an address is given, is no
-    // more kept as typed text: it would stand in a data file in the clear.
-    if (WebAddressRule::mentionsAddressWithCredentials(text)) {
+    // An address with a password in it ("https://user:secret@host/") would stand in a data file in
+    // the clear, though neither test below sees it. A user name alone is no secret.
+    if (WebAddressRule::mentionsAddressWithPassword(text)) {
         return true;
     }
     QString compact = text;

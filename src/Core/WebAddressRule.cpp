@@ -245,6 +245,29 @@ bool addressTextHoldsCredentials(const QString& text)
     return read(text).userInfo().has_value() || addressMentionedWithCredentials(text);
 }
 
+// A password is a ":" in the user information, that is a ":" in the authority with an "@" after it.
+// Found with the first ":" of each authority and the first "@" after that, so that each finder reads
+// forward only.
+bool addressMentionedWithPassword(const QString& text)
+{
+    std::optional<AddressForwardFinder> colon;
+    std::optional<AddressForwardFinder> at;
+    return addressAnyAuthorityMentioned(text, [&](const QString& input, qsizetype start, qsizetype end) {
+        if (!colon) {
+            colon.emplace(input, [](QChar c) { return c == QLatin1Char(':'); });
+            at.emplace(input, [](QChar c) { return c == QLatin1Char('@'); });
+        }
+        const qsizetype first = colon->from(start);
+        return first < end && at->from(first + 1) < end;
+    });
+}
+
+bool addressTextHoldsPassword(const QString& text)
+{
+    const std::optional<QString> userInfo = read(text).userInfo();
+    return (userInfo && userInfo->contains(QLatin1Char(':'))) || addressMentionedWithPassword(text);
+}
+
 // The one judgement behind both questions below: the text read whole as an address, and each
 // address in it, with the invisible format characters where they stand and once more without
 // them (inside a scheme, "ht<U+200B>tps:", they hide it as well as before it).
@@ -373,6 +396,11 @@ bool mayCarryCredentialsBeingTyped(const QString& address)
 bool mentionsAddressWithCredentials(const QString& text)
 {
     return addressJudgedToHoldCredentials(text);
+}
+
+bool mentionsAddressWithPassword(const QString& text)
+{
+    return addressJudgedWithAndWithoutInvisibles(text, addressTextHoldsPassword);
 }
 
 namespace {

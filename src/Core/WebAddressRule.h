@@ -66,6 +66,10 @@ bool mayCarryCredentialsBeingTyped(const QString& address);
 // text is judged at once.
 bool mentionsAddressWithCredentials(const QString& text);
 
+// Whether a free text holds an address, read and found as above, whose user information has a
+// password in it (a ":", "https://user:secret@host/"); a user name alone does not count.
+bool mentionsAddressWithPassword(const QString& text);
+
 // `text` with the user information (up to its authority's last "@") taken out of every address in
 // it, for names made from a free text, such as a note's title and file name: scanned as above, but
 // with every line break inside an address read as nothing, so that a line separator pasted before

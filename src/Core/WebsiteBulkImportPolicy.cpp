@@ -119,8 +119,9 @@ bool bulkPlanEndsWithSeparator(const QString& line)
 }
 
 // Why a line that gives no site (and names no user or password) is refused: it holds an http(s)
-// address that can be opened, only no name stands apart from it ("https://d.example/" alone,
-// "Dee|https://d.example/"), or it holds none.
+// address that can be opened, only no name stands apart from it: alone ("https://d.example/"), or
+// joined to it by a bar that lacks the spaces the " | " separator has ("Dee|https://d.example/",
+// which the sheet's own subtitle says may be used); or it holds none.
 Refusal::Reason bulkPlanNoSiteReason(const QString& line)
 {
     static const QRegularExpression address(QStringLiteral("https?://[^\\s|｜,]+"),
@@ -134,7 +135,8 @@ Refusal::Reason bulkPlanNoSiteReason(const QString& line)
         RegisteredWebsite site;
         site.urlString = found.next().captured();
         if (site.normalizedURL()) {
-            return Refusal::Reason::noName;
+            // A bar and any other word would have given a site: the bar is joined to the address.
+            return line.contains(QLatin1Char('|')) ? Refusal::Reason::barUnspaced : Refusal::Reason::noName;
         }
     }
     return Refusal::Reason::noAddress;
@@ -209,6 +211,8 @@ QString refusalReason(const Refusal& refusal, AppLanguage language)
         return WebAddressRule::credentialsRefusal(refusal.name, language);
     case Refusal::Reason::noName:
         return language.text(UiText::websiteNameMissing);
+    case Refusal::Reason::barUnspaced:
+        return language.text(UiText::websiteBarUnspaced);
     case Refusal::Reason::noAddress:
         break;
     }

@@ -18,7 +18,8 @@ struct Refusal {
     enum class Reason {
         credentials, // its address names a user or password (`name` is what the refusal names)
         noAddress,   // no usable http(s) address in it
-        noName,      // an http(s) address, but no name set apart from it (alone, or joined to it)
+        noName,      // an http(s) address alone, no name beside it
+        barUnspaced, // a name and an http(s) address joined by "|" without the spaces around it
     };
     int line = 0; // 1-based, counted as `plan(text, ...)` splits the text
     Reason reason = Reason::noAddress;

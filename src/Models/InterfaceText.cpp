@@ -391,6 +391,7 @@ constexpr Entry kTexts[] = {
     // Errors of the website, icon and call-word stores and of the icon fetcher.
     {UiText::websiteNameMissing, Use::keyOnly, "表示名を入力してください。", "Enter a display name."},
     {UiText::websiteURLInvalid, Use::keyOnly, "URLは http:// または https:// から入力してください。", "Enter a URL that starts with http:// or https://."},
+    {UiText::websiteBarUnspaced, Use::keyOnly, "縦線「|」で区切るときは、前後に空白を入れてください（サイト名 | URL）。", "Put a space on each side of the bar “|” (Name | URL)."},
     {UiText::websiteImageInvalid, Use::keyOnly, "PNG、JPEG、HEICなどの画像ファイルを選んでください。", "Choose an image file such as PNG, JPEG or HEIC."},
     {UiText::websiteImageTooLarge, Use::keyOnly, "画像は5MB以下、縦横4096px以下にしてください。", "Use an image of at most 5 MB and 4096 px on each side."},
     {UiText::iconRuleTextMissing, Use::keyOnly, "URLに含まれる文字を入力してください。", "Enter text that the URL contains."},

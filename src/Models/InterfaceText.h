@@ -232,6 +232,7 @@ enum class UiText : int {
     notionTargetMissing,
     websiteNameMissing,
     websiteURLInvalid,
+    websiteBarUnspaced,
     websiteImageInvalid,
     websiteImageTooLarge,
     iconRuleTextMissing,

@@ -41,10 +41,10 @@ TEST(SensitiveTextPolicyTest, JudgesKeywordsAndTokens)
     }
 }
 
-// An address with a user name or password in it, wherever it stands in the text, is refused
-// everywhere and so kept out of every file as well: found as an address is read, from any scheme on,
-// up to the white space that ends it.
-TEST(SensitiveTextPolicyTest, AnAddressWithAUserOrPasswordAnywhereInTheTextIsSecret)
+// An address with a password in it, wherever it stands in the text, is kept out of every file:
+// found as an address is read, from any scheme on, up to the white space that ends it. A user name
+// alone is no secret.
+TEST(SensitiveTextPolicyTest, AnAddressWithAPasswordAnywhereInTheTextIsSecretAUserNameIsNot)
 {
     const struct {
         QString text;
@@ -53,22 +53,27 @@ TEST(SensitiveTextPolicyTest, AnAddressWithAUserOrPasswordAnywhereInTheTextIsSec
         {"workflow P | pr | https:user:secret@host/?q={query}", true},
         {"workflow P|pr|https:user:secret@host/?q={query}", true},
         {"open https://user:secret@wiki.example/start now", true},
-        {"HTTPS://USER@WIKI.EXAMPLE", true},
+        {"HTTPS://USER:SECRET@WIKI.EXAMPLE", true},
         {"q=http:\\\\:secret@wiki.example", true},
-        {u"「https://@wiki.example/」を開く"_qs, true},
         {u"メモ\u3000https:user:secret@wiki.example"_qs, true},
         {"https://us\ter:secret@wiki.example/", true}, // a browser drops the tab
         {"ftp://user:secret@files.example/a", true},
-        {"foo://user@wiki.example/", true}, // "//" gives any scheme a user
+        {"foo://user:pw@wiki.example/", true}, // "//" gives any scheme a user
+        {"see https://alice@example.com/x", false},
+        {"HTTPS://USER@WIKI.EXAMPLE", false},
+        {u"「https://@wiki.example/」を開く"_qs, false},
+        {"https://alice@wiki.example:8080/a:b", false}, // a port and a path are no password
+        {"https://alice@wiki.example/ then https://bob:pw@wiki.example/", true},
         {"https://wiki.example/a@b?c=d@e#f@g", false},
         {"https://wiki.example/ mail me@wiki.example", false},
         {"https:\\\\wiki.example\\@x", false},
-        {"mailto:user@wiki.example", false},
+        {"mailto:user:pw@wiki.example", false},
         {"user:secret@wiki.example", false}, // no scheme: no address
         {"xhttps:user@wiki.example", false},
         {"write to team@wiki.example", false},
         {QString(50'000, QChar(u'a')) + "https:" + QString(50'000, QChar(u'b')), false},
         {QStringLiteral("https:").repeated(16'000) + "@", true},
+        {"https://@" + QStringLiteral("https:").repeated(16'000), false},
         {QStringLiteral("a:").repeated(50'000), false},
     };
     for (const auto& c : cases) {

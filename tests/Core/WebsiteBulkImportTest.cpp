@@ -169,12 +169,14 @@ TEST(WebsiteBulkImportPolicyTest, ThePlanOfATextListsEveryRefusedLineWithItsReas
     EXPECT_EQ(apart.newWebsites.size(), 1);
     EXPECT_EQ(apart.refused, (QList<Refusal>{{1, Reason::noAddress, ""}}));
     // Each line is refused for what is true of it: a line without a scheme is not read into the next
-    // line's address with a user or password; an address without a name set apart from it (glued to
-    // it by a bar without spaces, or alone) lacks the name, not an http(s) address.
+    // line's address with a user or password; an address alone lacks the name, and one glued to its
+    // name by a bar lacks the spaces around the bar, not an http(s) address.
     const std::pair<QString, QList<Refusal>> lines[] = {
         {"Notes 39325 notes.example/39325\nNotes 39326 https://user:pw@notes.example/39326",
          {{1, Reason::noAddress, ""}, {2, Reason::credentials, "Notes 39326"}}},
-        {"Dee|https://d.example/", {{1, Reason::noName, ""}}},
+        {"Dee|https://d.example/", {{1, Reason::barUnspaced, ""}}},
+        {"https://d.example/|Dee", {{1, Reason::barUnspaced, ""}}},
+        {"Dee |https://d.example/", {{1, Reason::barUnspaced, ""}}},
         {"https://d.example/", {{1, Reason::noName, ""}}},
         {"Dee|https:/d.example", {{1, Reason::noAddress, ""}}},
     };
@@ -185,6 +187,10 @@ TEST(WebsiteBulkImportPolicyTest, ThePlanOfATextListsEveryRefusedLineWithItsReas
               "表示名を入力してください。");
     EXPECT_EQ(WebsiteBulkImportPolicy::refusalReason({1, Reason::noName, ""}, AppLanguage::english),
               "Enter a display name.");
+    EXPECT_EQ(WebsiteBulkImportPolicy::refusalReason({1, Reason::barUnspaced, ""}, AppLanguage::japanese),
+              "縦線「|」で区切るときは、前後に空白を入れてください（サイト名 | URL）。");
+    EXPECT_EQ(WebsiteBulkImportPolicy::refusalReason({1, Reason::barUnspaced, ""}, AppLanguage::english),
+              "Put a space on each side of the bar “|” (Name | URL).");
 }
 
 } // namespace

@@ -150,7 +150,8 @@ AddressRefusal builderSessionRefusal(const QString& address, AppLanguage)
     return {kept.steps.first().value.isEmpty(), {}};
 }
 
-// A text typed into the panel that holds the address is kept nowhere (history, usage).
+// A text typed into the panel that holds the address with a password is kept nowhere (draft,
+// history, usage); a user name alone is no secret there.
 AddressRefusal panelTextRefusal(const QString& address, AppLanguage)
 {
     return {SensitiveTextPolicy::shouldExclude(QStringLiteral("open ") + address), {}};
@@ -159,8 +160,9 @@ AddressRefusal panelTextRefusal(const QString& address, AppLanguage)
 struct EntryPoint {
     const char* name;
     AddressRefusal (*check)(const QString&, AppLanguage);
-    bool namesTheSite;       // its refusal is the shared text, naming "Wiki"
-    bool readsWhatQtRefuses; // false: it offers nothing for an address Qt's strict reading refuses
+    bool namesTheSite;            // its refusal is the shared text, naming "Wiki"
+    bool readsWhatQtRefuses;      // false: it offers nothing for an address Qt's strict reading refuses
+    bool refusesUserAlone = true; // false: only a password counts
 };
 
 const EntryPoint kAddressEntryPoints[] = {
@@ -172,7 +174,7 @@ const EntryPoint kAddressEntryPoints[] = {
     {"command import", commandImportRefusal, true, true},
     {"command typed into the launcher", launcherRefusal, true, false},
     {"command builder's session file", builderSessionRefusal, false, true},
-    {"text typed into the panel", panelTextRefusal, false, true},
+    {"text typed into the panel", panelTextRefusal, false, true, false},
 };
 
 // A command stored before the rule keeps loading and stays listed.
@@ -196,23 +198,22 @@ TEST(WebAddressEntryPointsTest, ACommandStoredWithANameInItsAddressKeepsLoading)
 // method, a no-break space or any other white space around it hides nothing.
 TEST(WebAddressEntryPointsTest, EveryPlaceRefusesAnAddressWithANameOrPasswordInOneWords)
 {
-    const QStringList withCredentials{"https://user:secret@wiki.example/start",
-                                      "https://user@wiki.example/",
-                                      "https://:secret@wiki.example/",
-                                      "https://@wiki.example/",
-                                      "https:user:secret@wiki.example/",
-                                      "HTTPS:/user@wiki.example/",
-                                      "https:///user:secret@wiki.example/",
-                                      " https:user@wiki.example/\t",
-                                      u"\u3000https://user:secret@wiki.example/"_qs,
-                                      u"\u00A0https://user:secret@wiki.example/"_qs,
-                                      u"\u3000https:user:secret@wiki.example/\u3000"_qs,
-                                      u"\t\u2003HTTPS://USER:SECRET@WIKI.EXAMPLE/\u00A0"_qs,
-                                      u"\u202F\u205F\u1680Https://:secret@wiki.example/ \u3000"_qs,
-                                      u"\u2009https://@wiki.example/"_qs};
+    const QStringList withPassword{"https://user:secret@wiki.example/start",
+                                   "https://:secret@wiki.example/",
+                                   "https:user:secret@wiki.example/",
+                                   "https:///user:secret@wiki.example/",
+                                   u"\u3000https://user:secret@wiki.example/"_qs,
+                                   u"\u00A0https://user:secret@wiki.example/"_qs,
+                                   u"\u3000https:user:secret@wiki.example/\u3000"_qs,
+                                   u"\t\u2003HTTPS://USER:SECRET@WIKI.EXAMPLE/\u00A0"_qs,
+                                   u"\u202F\u205F\u1680Https://:secret@wiki.example/ \u3000"_qs};
+    const QStringList withUserAlone{"https://user@wiki.example/", "https://@wiki.example/",
+                                    "HTTPS:/user@wiki.example/", " https:user@wiki.example/\t",
+                                    u"\u2009https://@wiki.example/"_qs};
     // Forms Qt's strict reading refuses outright.
     const QStringList unreadByQt{"https:\\\\user:secret@wiki.example/", "https:\\/user@wiki.example/",
                                  "http:/\\:secret@wiki.example/", "https://a@b@wiki.example/"};
+    const QStringList unreadByQtUserAlone{"https:\\/user@wiki.example/", "https://a@b@wiki.example/"};
     for (const EntryPoint& entry : kAddressEntryPoints) {
         for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
             // An "@" after the host is no user's.
@@ -221,8 +222,14 @@ TEST(WebAddressEntryPointsTest, EveryPlaceRefusesAnAddressWithANameOrPasswordInO
                 EXPECT_FALSE(entry.check(address, language).refused)
                     << entry.name << " refused " << address.toStdString();
             }
-            for (const QString& address : withCredentials + unreadByQt) {
+            for (const QString& address : withPassword + withUserAlone + unreadByQt) {
                 const AddressRefusal refusal = entry.check(address, language);
+                const bool userAlone =
+                    withUserAlone.contains(address) || unreadByQtUserAlone.contains(address);
+                if (userAlone && !entry.refusesUserAlone) {
+                    EXPECT_FALSE(refusal.refused) << entry.name << " refused " << address.toStdString();
+                    continue;
+                }
                 EXPECT_TRUE(refusal.refused) << entry.name << " took " << address.toStdString();
                 if (!entry.readsWhatQtRefuses && unreadByQt.contains(address)) {
                     EXPECT_EQ(refusal.text, QString()) << entry.name << " " << address.toStdString();
@@ -247,12 +254,18 @@ TEST(WebAddressEntryPointsTest, NoInvisibleCharacterHidesANameOrPasswordFromAnyP
 {
     for (const char16_t invisible : {u'\u200B', u'\u200C', u'\u200D', u'\u2060', u'\uFEFF'}) {
         const QString c(QChar{invisible});
-        const QStringList forms{
-            c + "https://user:secret@wiki.example/", c + c + "https:user:secret@wiki.example/" + c,
-            "ht" + c + "tps://user:secret@wiki.example/", "https:" + c + "//user@wiki.example/",
-            u"\u3000"_qs + c + "HTTPS://:secret@wiki.example/start"};
+        const QString userAlone = "https:" + c + "//user@wiki.example/";
+        const QStringList forms{c + "https://user:secret@wiki.example/",
+                                c + c + "https:user:secret@wiki.example/" + c,
+                                "ht" + c + "tps://user:secret@wiki.example/",
+                                "https:" + c + "//user:secret@wiki.example/",
+                                userAlone,
+                                u"\u3000"_qs + c + "HTTPS://:secret@wiki.example/start"};
         for (const EntryPoint& entry : kAddressEntryPoints) {
             for (const QString& address : forms) {
+                if (address == userAlone && !entry.refusesUserAlone) {
+                    continue;
+                }
                 SCOPED_TRACE(QStringLiteral("%1, U+%2 in %3")
                                  .arg(QString::fromUtf8(entry.name))
                                  .arg(int(invisible), 4, 16, QLatin1Char('0'))

@@ -323,9 +323,9 @@ QWidget* GeneralSettingsPage::applicationGroup()
     m_login->setObjectName(QStringLiteral("settings-launch-at-login"));
     connect(m_login, &QCheckBox::clicked, this, [this](bool on) {
         if (const auto message = m_model->setLaunchAtLogin(on)) {
-            // Not a restart: the alert's title says only that the setting did not change.
-            m_host.showLifecycleError(
-                settingsText(SettingsText::settingNotChanged, m_context.settings.appLanguage()), *message);
+            // The window has one alert for the program's own start and stop, under one title; the
+            // message says that it was the login item that did not change.
+            m_host.showLifecycleError(m_context.settings.appLanguage().text(UiText::restartFailed), *message);
         }
     });
     content->addWidget(m_login);

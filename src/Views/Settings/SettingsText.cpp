@@ -47,7 +47,6 @@ constexpr SettingsEntry kSettingsTexts[] = {
     {SettingsText::openLoginItems, "ログイン項目を開く", "Open Login Items"},
     {SettingsText::loginCaption, "Macを起動したとき、メニューバーにQuorlinが自動で出ます。", "Quorlin appears in the tray by itself when you log in."},
     {SettingsText::loginItemFailed, "ログイン項目を変更できませんでした：%1", "Couldn’t change the login item: %1"},
-    {SettingsText::settingNotChanged, "設定を変更できませんでした", "Couldn’t Change the Setting"},
     {SettingsText::unknownError, "不明なエラーです。", "Unknown error."},
     {SettingsText::linkWebsite, "公式サイト", "Website"},
     {SettingsText::linkSupport, "サポート", "Support"},

@@ -46,7 +46,6 @@ enum class SettingsText : int {
     openLoginItems,
     loginCaption,
     loginItemFailed,
-    settingNotChanged,
     unknownError,
     linkWebsite,
     linkSupport,

@@ -13,6 +13,7 @@
 #include "Views/Settings/CandidateOrderSection.h"
 #include "Views/Settings/DisplaySettingsSection.h"
 #include "Views/Settings/GeneralSettingsModel.h"
+#include "Views/Settings/GeneralSettingsPage.h"
 #include "Views/Settings/PlainTextCandidateSection.h"
 #include "Views/Settings/SearchSettingsPage.h"
 #include "Views/Settings/SettingsSidebar.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -32,6 +34,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -409,6 +412,37 @@ TEST_F(GeneralSettingsTest, LoginItemChangesReadTheStateBackAndFailuresSayWhatFa
     loginState = LaunchAtLoginService::State::requiresApproval;
     model.refresh();
     EXPECT_TRUE(model.loginToggleIsOn());
+}
+
+// The window's one alert for the program's start and stop: a failed login-item change comes under
+// the same title as a failed restart, its own message saying what failed.
+TEST_F(GeneralSettingsTest, ALoginItemFailureIsShownUnderTheRestartAlertsTitle)
+{
+    struct RecordingHost : SettingsPageHost {
+        void selectPage(std::optional<SettingsPage>) override {}
+        void selectCategory(SettingsCategory) override {}
+        void showLifecycleError(const QString& title, const QString& message) override
+        {
+            alerts.append({title, message});
+        }
+        QList<std::pair<QString, QString>> alerts;
+    } host;
+    context.actions.restart = [] { return std::optional<QString>("no relauncher"); };
+    loginError = "disk full";
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        settings.setAppLanguage(language);
+        host.alerts.clear();
+        GeneralSettingsPage page(context, host, {}, {});
+        page.loginToggle()->click();
+        page.findChild<QPushButton*>("settings-restart")->click();
+        const QString title =
+            language == AppLanguage::english ? "Couldn’t Restart Quorlin" : "Quorlinを再起動できませんでした";
+        const QString login = language == AppLanguage::english
+                                  ? "Couldn’t change the login item: disk full"
+                                  : "ログイン項目を変更できませんでした：disk full";
+        EXPECT_EQ(host.alerts,
+                  (QList<std::pair<QString, QString>>{{title, login}, {title, "no relauncher"}}));
+    }
 }
 
 struct SettingsRouterTest : SettingsFixture {
