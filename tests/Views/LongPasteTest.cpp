@@ -535,12 +535,15 @@ TEST(LongPasteTest, WhatNeitherTypesNorLeavesTheFieldLeavesThePasteItsPlace)
         std::function<void(LongPasteWindow&)> act;
         QString typed;
     } cases[] = {
-        {"Shift and Ctrl pressed alone",
+        {"every modifier and lock key pressed alone",
          [](LongPasteWindow& at) {
-             QTest::keyPress(at.field, Qt::Key_Shift);
-             QTest::keyRelease(at.field, Qt::Key_Shift);
-             QTest::keyPress(at.field, Qt::Key_Control);
-             QTest::keyRelease(at.field, Qt::Key_Control);
+             for (const Qt::Key key :
+                  {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Super_L,
+                   Qt::Key_Super_R, Qt::Key_Hyper_L, Qt::Key_Hyper_R, Qt::Key_Mode_switch, Qt::Key_CapsLock,
+                   Qt::Key_NumLock, Qt::Key_ScrollLock}) {
+                 QTest::keyPress(at.field, key);
+                 QTest::keyRelease(at.field, key);
+             }
          },
          {}},
         {"the field's menu opened",
