@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
@@ -541,8 +542,11 @@ TEST(LongPasteTest, WhatNeitherTypesNorLeavesTheFieldLeavesThePasteItsPlace)
                   {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Super_L,
                    Qt::Key_Super_R, Qt::Key_Hyper_L, Qt::Key_Hyper_R, Qt::Key_Mode_switch, Qt::Key_CapsLock,
                    Qt::Key_NumLock, Qt::Key_ScrollLock}) {
-                 QTest::keyPress(at.field, key);
-                 QTest::keyRelease(at.field, key);
+                 // Sent as the window system sends them: QTest has no text for most of them.
+                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                 QApplication::sendEvent(at.field, &press);
+                 QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+                 QApplication::sendEvent(at.field, &release);
              }
          },
          {}},
