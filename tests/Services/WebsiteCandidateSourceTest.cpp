@@ -250,8 +250,8 @@ TEST_F(WebsiteCandidateSourceTest, ScoresAsTheRulesGiveThroughChanges)
         QStringLiteral("use long-alias-past-twenty-characters");
     // A name that holds the whole paste: the paste is in that site's text (and longer than every
     // other site's).
-    const QStringList names{"Alpha", "Dev Portal", "\u30CB\u30E5\u30FC\u30B9", "Mail", "Wiki 2024",
-                            "Clipping: " + paste};
+    const QStringList names{"Alpha", "Dev Portal", "\u30CB\u30E5\u30FC\u30B9",
+                            "Mail",  "Wiki 2024",  "Clipping: " + paste};
     const QStringList queries{"w123", "see w12 now", "alpha1234", "gmail",   "2024", "\u304B\u308C",
                               "qzx",  "dev",         "x",         "ps draw", paste};
     const auto scores = [this](const QString& text) {
