@@ -29,6 +29,8 @@ std::optional<ContainedAliasIndex::AliasID> ContainedAliasIndex::add(const Searc
     ++m_ending[node];
     m_length[node] = std::uint8_t(std::min(alias.length(), kContainedAliasScoredLength));
     ++m_aliasCount;
+    ++m_changes;
+    m_longestAlias = std::max(m_longestAlias, alias.text().size());
     return node;
 }
 
@@ -59,6 +61,7 @@ void ContainedAliasIndex::remove(const std::vector<AliasID>& ids)
             node = parent;
         }
         --m_aliasCount;
+        ++m_changes;
     }
 }
 
@@ -76,6 +79,12 @@ void ContainedAliasIndex::clear()
     m_aliasCount = 0;
     // Above every node's mark: no node counts as found before the first match.
     m_match = 1;
+    m_firstEnd.assign(1, 0);
+    m_foundIDs.clear();
+    m_matchedText.clear();
+    m_matchedChanges.reset();
+    m_longestAlias = 0;
+    ++m_changes;
 }
 
 std::size_t ContainedAliasIndex::slotOf(std::uint64_t key) const
@@ -118,6 +127,7 @@ std::uint32_t ContainedAliasIndex::addChild(std::uint32_t parent, char16_t unit)
         m_ending[node] = 0;
         m_length[node] = 0;
         m_found[node] = 0;
+        m_firstEnd[node] = 0;
     } else {
         node = std::uint32_t(m_parent.size());
         m_parent.push_back(parent);
@@ -126,6 +136,7 @@ std::uint32_t ContainedAliasIndex::addChild(std::uint32_t parent, char16_t unit)
         m_ending.push_back(0);
         m_length.push_back(0);
         m_found.push_back(0);
+        m_firstEnd.push_back(0);
     }
     const std::uint64_t key = edgeKey(parent, unit);
     const std::size_t mask = m_edges.size() - 1;
@@ -178,29 +189,66 @@ void ContainedAliasIndex::growEdges()
     }
 }
 
+void ContainedAliasIndex::mark(std::uint32_t node, qsizetype end)
+{
+    if (m_found[node] != m_match) {
+        m_found[node] = m_match;
+        m_firstEnd[node] = std::uint32_t(end);
+        m_foundIDs.push_back(node);
+    } else if (std::uint32_t(end) < m_firstEnd[node]) {
+        m_firstEnd[node] = std::uint32_t(end);
+    }
+}
+
 void ContainedAliasIndex::match(const SearchKey& query)
 {
+    const std::vector<AliasID> before = std::exchange(m_foundIDs, {});
+    const QString& text = query.text();
+    const qsizetype n = text.size();
+    const bool sameAliases = m_matchedChanges == m_changes;
+    const QString matchedText = std::exchange(m_matchedText, text);
+    m_matchedChanges = m_changes;
     if (++m_match == 0) {
         std::fill(m_found.begin(), m_found.end(), 0);
         m_match = 1;
     }
-    const QString& text = query.text();
-    const qsizetype n = text.size();
     if (m_aliasCount == 0 || n == 0) {
         return;
     }
-    // Where the query's characters start and end (every offset, for a text of one unit per character).
+    // The units this query shares with the last one from the start. Whether an offset is a
+    // character boundary depends on the text before it and the code point at it (one unit, or two
+    // of a pair): an alias found ending more than a unit before `shared` is in this query too.
+    qsizetype shared = 0;
+    if (sameAliases) {
+        const qsizetype most = std::min(n, matchedText.size());
+        const char16_t* a = QStringView(text).utf16();
+        const char16_t* b = QStringView(matchedText).utf16();
+        while (shared < most && a[shared] == b[shared]) {
+            ++shared;
+        }
+    }
+    for (const AliasID id : before) {
+        if (qsizetype(m_firstEnd[id]) + 1 < shared) {
+            m_found[id] = m_match;
+            m_foundIDs.push_back(id);
+        }
+    }
+    // Where an alias ending at `shared - 1` or later may start.
+    const qsizetype from = std::max<qsizetype>(0, shared - 1 - m_longestAlias);
+    // Where the query's characters start and end from `from` on (boundary[i] tells of offset
+    // from + i; none: every offset, for a text of one unit per character).
     const std::uint8_t* boundary = nullptr;
     if (!query.boundaries().isEmpty()) {
-        m_boundaryScratch.assign(std::size_t(n) + 1, 0);
-        for (const qsizetype offset : query.boundaries()) {
-            m_boundaryScratch[std::size_t(offset)] = 1;
+        m_boundaryScratch.assign(std::size_t(n - from) + 1, 0);
+        const QList<qsizetype>& offsets = query.boundaries();
+        for (auto at = std::lower_bound(offsets.cbegin(), offsets.cend(), from); at != offsets.cend(); ++at) {
+            m_boundaryScratch[std::size_t(*at - from)] = 1;
         }
         boundary = m_boundaryScratch.data();
     }
     const char16_t* units = QStringView(text).utf16();
-    for (qsizetype start = 0; start < n; ++start) {
-        if (boundary && !boundary[start]) {
+    for (qsizetype start = from; start < n; ++start) {
+        if (boundary && !boundary[start - from]) {
             continue;
         }
         std::uint32_t node = kRoot;
@@ -209,8 +257,8 @@ void ContainedAliasIndex::match(const SearchKey& query)
             if (node == kNoNode) {
                 break;
             }
-            if (m_length[node] != 0 && (!boundary || boundary[at + 1])) {
-                m_found[node] = m_match;
+            if (m_length[node] != 0 && (!boundary || boundary[at + 1 - from])) {
+                mark(node, at + 1);
             }
         }
     }

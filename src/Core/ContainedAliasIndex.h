@@ -3,6 +3,7 @@
 #include "Core/SearchKey.h"
 
 #include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -29,9 +30,13 @@ public:
     void clear();
     bool isEmpty() const { return m_aliasCount == 0; }
 
-    // Finds the aliases `query` holds, starting and ending between characters; `score` then reads
-    // them, until the next call.
+    // Finds the aliases `query` holds, starting and ending between characters; `score` and
+    // `found` then read them, until the next call. A query that begins as the last one did (a key
+    // typed or erased at the end of a long text) is walked only from shortly before the change:
+    // what was found wholly inside the part they share is found again without a walk.
     void match(const SearchKey& query);
+    // The aliases the last match found, each once, in no particular order.
+    const std::vector<AliasID>& found() const { return m_foundIDs; }
     // The contained-alias score of a candidate whose aliases are `ids`, under the query last
     // matched: as SearchScorer::containedAliasScore gives it for their keys.
     std::optional<double> score(const std::vector<AliasID>& ids) const;
@@ -73,4 +78,14 @@ private:
     std::size_t m_aliasCount = 0;
     std::uint32_t m_match = 1; // the mark of the last match's nodes in m_found (a new node has 0)
     std::vector<std::uint8_t> m_boundaryScratch;
+    // The last match: its query's text, the aliases it found and where in the text each first
+    // ended, and the aliases as they were then (any add or remove makes the next match walk all).
+    // The longest alias added, in units, bounds how far before a change an alias may start.
+    QString m_matchedText;
+    std::vector<AliasID> m_foundIDs;
+    std::vector<std::uint32_t> m_firstEnd;
+    std::uint64_t m_changes = 0;
+    std::optional<std::uint64_t> m_matchedChanges;
+    qsizetype m_longestAlias = 0;
+    void mark(std::uint32_t node, qsizetype end);
 };

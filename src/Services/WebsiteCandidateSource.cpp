@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 using SearchSourceKeys::offer;
 
 WebsiteCandidateSource::WebsiteCandidateSource(AppSettings& settings, UsageStore& usageStore,
@@ -82,10 +84,9 @@ void WebsiteCandidateSource::takeKeyedList(const std::shared_ptr<KeyedList>& key
         m_unopenable = std::move(keyed->unopenable);
         m_aliasIndex = std::move(keyed->aliasIndex);
         m_longestTagKey = 0;
+        m_longestTextKey = 0;
         for (const std::unique_ptr<PreparedWebsite>& row : m_prepared) {
-            for (const QString& key : row->tagKeys) {
-                m_longestTagKey = std::max(m_longestTagKey, key.size());
-            }
+            noteKeyLengths(*row);
         }
         indexRows();
         m_preparedRevision = keyed->storeRevision;
@@ -114,11 +115,7 @@ void WebsiteCandidateSource::prepare()
     QHash<QUuid, RegisteredWebsite> unopenable = std::exchange(m_unopenable, {});
     m_prepared.reserve(std::size_t(sites.size()));
     m_longestTagKey = 0;
-    const auto noteTags = [this](const PreparedWebsite& prepared) {
-        for (const QString& key : prepared.tagKeys) {
-            m_longestTagKey = std::max(m_longestTagKey, key.size());
-        }
-    };
+    m_longestTextKey = 0;
     // A site's row from before is found in its old place when the sites before it are the same,
     // else (sites added, removed or moved) by its id.
     QHash<QUuid, std::size_t> previousPlaces;
@@ -144,7 +141,7 @@ void WebsiteCandidateSource::prepare()
         std::unique_ptr<PreparedWebsite>* before = previousRow(site, m_prepared.size());
         if (before && *before && (*before)->site == site) {
             m_prepared.push_back(std::move(*before));
-            noteTags(*m_prepared.back());
+            noteKeyLengths(*m_prepared.back());
             continue;
         }
         if (const auto found = unopenable.constFind(site.id); found != unopenable.cend() && *found == site) {
@@ -153,7 +150,7 @@ void WebsiteCandidateSource::prepare()
         }
         if (auto prepared = keyed(site)) {
             m_prepared.push_back(std::move(prepared));
-            noteTags(*m_prepared.back());
+            noteKeyLengths(*m_prepared.back());
         } else {
             m_unopenable.insert(site.id, site);
         }
@@ -288,9 +285,7 @@ bool WebsiteCandidateSource::followChange(const WebsiteListChange::Sites& change
             m_unopenable.insert(site.id, site);
             continue;
         }
-        for (const QString& key : row->tagKeys) {
-            m_longestTagKey = std::max(m_longestTagKey, key.size());
-        }
+        noteKeyLengths(*row);
         if (records) {
             const auto found = records->constFind(row->candidateID);
             row->usage = found != records->cend() ? &found.value() : nullptr;
@@ -339,6 +334,14 @@ WebsiteCandidateSource::keyedSite(const RegisteredWebsite& site, ContainedAliasI
     return row;
 }
 
+void WebsiteCandidateSource::noteKeyLengths(const PreparedWebsite& row)
+{
+    for (const QString& key : row.tagKeys) {
+        m_longestTagKey = std::max(m_longestTagKey, key.size());
+    }
+    m_longestTextKey = std::max(m_longestTextKey, row.textKey.text().size());
+}
+
 void WebsiteCandidateSource::prepareUsage()
 {
     SearchSourceKeys::linkUsage(m_prepared, m_usageStore.records());
@@ -353,6 +356,24 @@ void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& ou
     const bool tagged = !query.tag.isEmpty() && query.tag.key().size() <= m_longestTagKey;
     const bool learning = m_settings.learningEnabled();
     m_aliasIndex.match(query.key);
+    const auto offerHit = [&](std::optional<double> score, std::size_t row) {
+        if (score) {
+            const PreparedWebsite& prepared = *m_prepared[row];
+            const double bonus = learning && prepared.usage
+                                     ? UsageScoring::scoreForKey(prepared.usage, query.usageKey, query.now)
+                                     : 0.0;
+            out.push_back({*score + bonus, row});
+        }
+    };
+    // A query with more units than any site's text (a pasted page) is in no site's text, and has
+    // no reading: only an alias it holds gives a site a row. Those sites are reached from the
+    // aliases found, in their order, and the tens of thousands of others are not looked at.
+    if (!tagged && !query.reading && query.key.text().size() > m_longestTextKey) {
+        for (const std::size_t row : rowsHoldingFoundAliases()) {
+            offerHit(m_aliasIndex.score(m_prepared[row]->aliasIDs), row);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < m_prepared.size(); ++i) {
         const PreparedWebsite& prepared = *m_prepared[i];
         std::optional<double> score = SearchScorer::textScore(query.key, prepared.textKey);
@@ -365,13 +386,33 @@ void WebsiteCandidateSource::hits(const SearchQuery& query, std::vector<Hit>& ou
         if (query.reading) {
             offer(score, query.reading->score(prepared.nameKeys));
         }
-        if (score) {
-            const double bonus = learning && prepared.usage
-                                     ? UsageScoring::scoreForKey(prepared.usage, query.usageKey, query.now)
-                                     : 0.0;
-            out.push_back({*score + bonus, i});
+        offerHit(score, i);
+    }
+}
+
+const std::vector<std::size_t>& WebsiteCandidateSource::rowsHoldingFoundAliases()
+{
+    if (m_aliasRowsRevision != m_revision) {
+        // Made again once after a change of the rows, not on every keystroke.
+        m_aliasRows.clear();
+        for (std::size_t row = 0; row < m_prepared.size(); ++row) {
+            for (const ContainedAliasIndex::AliasID id : m_prepared[row]->aliasIDs) {
+                m_aliasRows.emplace_back(id, row);
+            }
+        }
+        std::sort(m_aliasRows.begin(), m_aliasRows.end());
+        m_aliasRowsRevision = m_revision;
+    }
+    m_foundRows.clear();
+    for (const ContainedAliasIndex::AliasID id : m_aliasIndex.found()) {
+        auto at = std::lower_bound(m_aliasRows.cbegin(), m_aliasRows.cend(), std::pair(id, std::size_t(0)));
+        for (; at != m_aliasRows.cend() && at->first == id; ++at) {
+            m_foundRows.push_back(at->second);
         }
     }
+    std::sort(m_foundRows.begin(), m_foundRows.end());
+    m_foundRows.erase(std::unique(m_foundRows.begin(), m_foundRows.end()), m_foundRows.end());
+    return m_foundRows;
 }
 
 const QString& WebsiteCandidateSource::title(std::size_t row) const

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AppSettings;
@@ -129,8 +130,16 @@ private:
     std::vector<std::unique_ptr<PreparedWebsite>> m_takenOut;
     // Drops the rows taken out (and their aliases).
     void forgetTakenOut();
-    // The longest tag key of the prepared sites, in units.
+    // The longest tag key and the longest text key of the prepared sites, in units.
     qsizetype m_longestTagKey = 0;
+    qsizetype m_longestTextKey = 0;
+    void noteKeyLengths(const PreparedWebsite& row);
+    // The rows holding an alias the last match found, in order.
+    const std::vector<std::size_t>& rowsHoldingFoundAliases();
+    // Every row's aliases as (alias, row), in order, made for the rows of m_aliasRowsRevision.
+    std::vector<std::pair<ContainedAliasIndex::AliasID, std::size_t>> m_aliasRows;
+    std::optional<quint64> m_aliasRowsRevision;
+    std::vector<std::size_t> m_foundRows;
     // The aliases of the prepared sites, each site's in as long as its row: a query is walked
     // once for all of them, not once for each.
     ContainedAliasIndex m_aliasIndex;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 namespace {
@@ -194,6 +196,75 @@ TEST(ContainedAliasIndexTest, FindsAnAliasOnlyBetweenCharacters)
         EXPECT_EQ(SearchScorer::containedAliasScore(SearchScorer::AliasQuery(query), {alias}), c.score)
             << c.query << " / " << c.alias;
     }
+}
+
+// A long query edited at its end, key by key, as after a paste: aliases and letters typed and
+// erased, a mark
+// or a tone that joins the character before it (so that an alias found there before no longer
+// ends between characters), a piece changed far back. After each edit the scores are the rule's,
+// and the aliases listed as found are those of the candidates that score.
+TEST(ContainedAliasIndexTest, ScoresAsTheRuleDoesAsALongQueryIsEditedAtItsEnd)
+{
+    std::mt19937 random(8841);
+    const auto pick = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const auto piece = [&] {
+        return pick(3) == 0 ? QString::fromUtf8(kIndexAliasForms[pick(std::size(kIndexAliasForms))])
+                            : QString::fromUtf8(kIndexQueryPieces[pick(std::size(kIndexQueryPieces))]);
+    };
+    ContainedAliasIndex index;
+    std::vector<QList<SearchKey>> keys;
+    std::vector<std::vector<ContainedAliasIndex::AliasID>> ids;
+    for (const char* alias : kIndexAliasForms) {
+        keys.push_back(indexKeysOf({QString::fromUtf8(alias)}));
+        ids.push_back(index.add(keys.back()));
+    }
+    keys.push_back(indexKeysOf({"w1", "e\u0301", "\U0001F44D"}));
+    ids.push_back(index.add(keys.back()));
+    // Half the edits type an alias a unit at a time (its last unit completes it).
+    QString typing;
+    const auto typeAUnit = [&](QString text) {
+        if (typing.isEmpty()) {
+            typing = QString::fromUtf8(kIndexAliasForms[pick(std::size(kIndexAliasForms))]);
+        }
+        if (!typing.isEmpty()) {
+            text += typing.front();
+            typing.remove(0, 1);
+        }
+        return text;
+    };
+    const std::function<QString(QString)> edits[] = {
+        [&](QString text) { return text + piece(); },
+        [&](QString text) { return text.chopped(std::min<qsizetype>(text.size(), 1 + qsizetype(pick(3)))); },
+        [](QString text) { return text + QString::fromUtf8("\u0301"); },
+        [](QString text) { return text + QString::fromUtf8("\U0001F3FD"); },
+        [&](QString text) { return text.replace(qsizetype(pick(std::size_t(text.size()) + 1)), 2, piece()); },
+    };
+    int scored = 0;
+    for (int round = 0; round < 30; ++round) {
+        QString text;
+        for (int i = 0; i < 300; ++i) {
+            text += piece();
+        }
+        for (int edit = 0; edit < 60; ++edit) {
+            const SearchKey query(text);
+            index.match(query);
+            const SearchScorer::AliasQuery aliasQuery(query);
+            const std::vector<ContainedAliasIndex::AliasID>& found = index.found();
+            for (std::size_t c = 0; c < keys.size(); ++c) {
+                const auto expected = SearchScorer::containedAliasScore(aliasQuery, keys[c]);
+                ASSERT_EQ(index.score(ids[c]), expected) << "round " << round << ", edit " << edit;
+                const bool listed = std::any_of(ids[c].cbegin(), ids[c].cend(), [&found](auto id) {
+                    return std::find(found.cbegin(), found.cend(), id) != found.cend();
+                });
+                ASSERT_EQ(listed, expected.has_value()) << "round " << round << ", edit " << edit;
+                scored += expected ? 1 : 0;
+            }
+            text = pick(2) == 0 ? typeAUnit(text) : edits[pick(std::size(edits))](text);
+        }
+    }
+    EXPECT_GT(scored, 1000) << "the queries hold too few aliases to compare";
 }
 
 } // namespace

@@ -218,7 +218,6 @@ TEST_F(WebsiteCandidateSourceTest, AChangedSiteScoresWithItsUsageAsInAFreshSourc
 // address and aliases as one text, the longest alias the query holds, its tags.
 TEST_F(WebsiteCandidateSourceTest, ScoresAsTheRulesGiveThroughChanges)
 {
-    const QStringList names{"Alpha", "Dev Portal", "\u30CB\u30E5\u30FC\u30B9", "Mail", "Wiki 2024"};
     const QStringList aliasForms{"w123",
                                  "w12",
                                  "w1",
@@ -249,6 +248,10 @@ TEST_F(WebsiteCandidateSourceTest, ScoresAsTheRulesGiveThroughChanges)
     const QString paste =
         QString::fromUtf8("pasted text w1234 and dev45, \u304B\u308C\u3093\u3060\u30FC ").repeated(8) +
         QStringLiteral("use long-alias-past-twenty-characters");
+    // A name that holds the whole paste: the paste is in that site's text (and longer than every
+    // other site's).
+    const QStringList names{"Alpha", "Dev Portal", "\u30CB\u30E5\u30FC\u30B9",
+                            "Mail",  "Wiki 2024",  "Clipping: " + paste};
     const QStringList queries{"w123", "see w12 now", "alpha1234", "gmail",   "2024", "\u304B\u308C",
                               "qzx",  "dev",         "x",         "ps draw", paste};
     const auto scores = [this](const QString& text) {

@@ -213,6 +213,8 @@ TEST(LauncherSearchFieldTest, DockKeysAreTakenByTheirPlaceOnTheKeyboard)
         {"French 0 key (à)", 19, 0xe0, Qt::Key_Agrave, Qt::ControlModifier, QString::fromUtf8("à"), {}},
         {"keypad 1", 87, 0xffb1, Qt::Key_1, keypad, "1", {}},
         {"keypad 7", 79, 0xffb7, Qt::Key_7, keypad, "7", {}},
+        {"keypad 9", 81, 0xffb9, Qt::Key_9, keypad, "9", {}},
+        {"keypad 0", 90, 0xffb0, Qt::Key_0, keypad, "0", {}},
     };
     for (const NativeKey& k : keys) {
         FieldProbe probe;

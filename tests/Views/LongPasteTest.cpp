@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
@@ -535,12 +536,18 @@ TEST(LongPasteTest, WhatNeitherTypesNorLeavesTheFieldLeavesThePasteItsPlace)
         std::function<void(LongPasteWindow&)> act;
         QString typed;
     } cases[] = {
-        {"Shift and Ctrl pressed alone",
+        {"every modifier and lock key pressed alone",
          [](LongPasteWindow& at) {
-             QTest::keyPress(at.field, Qt::Key_Shift);
-             QTest::keyRelease(at.field, Qt::Key_Shift);
-             QTest::keyPress(at.field, Qt::Key_Control);
-             QTest::keyRelease(at.field, Qt::Key_Control);
+             for (const Qt::Key key :
+                  {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Meta, Qt::Key_Alt, Qt::Key_AltGr, Qt::Key_Super_L,
+                   Qt::Key_Super_R, Qt::Key_Hyper_L, Qt::Key_Hyper_R, Qt::Key_Mode_switch, Qt::Key_CapsLock,
+                   Qt::Key_NumLock, Qt::Key_ScrollLock}) {
+                 // Sent as the window system sends them: QTest has no text for most of them.
+                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                 QApplication::sendEvent(at.field, &press);
+                 QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+                 QApplication::sendEvent(at.field, &release);
+             }
          },
          {}},
         {"the field's menu opened",

@@ -1,6 +1,8 @@
+#include "Models/AppSettings.h"
 #include "Services/WebsiteStore.h"
 #include "Support/ArgumentRecorder.h"
 #include "Support/RunningQuorlin.h"
+#include "Support/StandInClipboardOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <QUuid>
 
@@ -222,6 +226,76 @@ TEST_F(LauncherFocusEndToEndTest, RevealWithNothingToShowTheFileKeepsThePanelWit
     EXPECT_TRUE(quorlin.panelVisible());
     EXPECT_TRUE(waitForFocus(panel)) << quorlin.output().toStdString();
     EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
+}
+
+// The panel's empty footer under the pointer of the X server, as a user's mouse gives it. A click
+// there, pressed and let go at once while another program's text is still coming over, moves
+// nothing: the panel stays, and stays where it is when the pointer goes on, the frame stored at
+// hiding is the one it had, and the paste lands. Held and dragged past the drag distance, the
+// footer moves the panel, and the new place is stored.
+TEST_F(LauncherFocusEndToEndTest, AQuickClickOnTheFooterMovesNothingAndADragMovesThePanel)
+{
+    const auto storedFrame = [this] {
+        return QJsonDocument::fromJson(readWholeFile(m_home.configHome() + "/Quorlin/preferences.json"))
+            .object()
+            .value("values")
+            .toObject()
+            .value(AppSettings::launcherWindowFrameKey)
+            .toObject()
+            .value("string")
+            .toString()
+            .section(QLatin1Char(' '), 0, 3);
+    };
+    const auto hideAndStoredFrame = [&](RunningQuorlin& quorlin, const QRect& shown) {
+        EXPECT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+        EXPECT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
+        const QString expected = QStringLiteral("%1 %2 %3 %4")
+                                     .arg(shown.x())
+                                     .arg(shown.y())
+                                     .arg(shown.width())
+                                     .arg(shown.height());
+        EXPECT_TRUE(e2e::waitUntil([&] { return storedFrame() == expected; }))
+            << storedFrame().toStdString() << " stored, shown at " << expected.toStdString();
+    };
+    RunningQuorlin quorlin(m_x, m_home);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_NE(openPanel(), 0UL) << quorlin.output().toStdString();
+    const QRect shown = quorlin.panelFrame();
+    ASSERT_FALSE(shown.isEmpty());
+    // Under the status line and the key hints, inside the footer's margin, away from the corners.
+    const QPoint footer(shown.x() + 60, shown.bottom() - 4);
+
+    StandInClipboardOwner owner(m_x.display(), "incremental", "quietpaste", 2, 300);
+    ASSERT_TRUE(owner.owns());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "ctrl+v"}));
+    ASSERT_TRUE(owner.sentPieces(1));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(footer.x()),
+                                           QString::number(footer.y()), "click", "1"}));
+    QThread::msleep(300);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove_relative", "--", "-150", "-120"}));
+    EXPECT_TRUE(quorlin.waitForText("launcher rows for \"quietpaste\"")) << quorlin.output().toStdString();
+    QThread::msleep(300);
+    EXPECT_EQ(quorlin.panelFrame(), shown);
+    hideAndStoredFrame(quorlin, shown);
+
+    ASSERT_NE(openPanel(), 0UL) << quorlin.output().toStdString();
+    ASSERT_EQ(quorlin.panelFrame(), shown);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(footer.x()),
+                                           QString::number(footer.y()), "mousedown", "1"}));
+    for (int step = 0; step < 8; ++step) {
+        ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove_relative", "--", "-10", "-15"}));
+        QThread::msleep(40);
+    }
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mouseup", "1"}));
+    QRect moved;
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        moved = quorlin.panelFrame();
+        return moved.y() <= shown.y() - 60;
+    })) << "still at "
+        << moved.x() << "," << moved.y();
+    EXPECT_LT(moved.x(), shown.x());
+    hideAndStoredFrame(quorlin, moved);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/TextPaste.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -486,12 +487,44 @@ void LauncherView::setOpaqueBackdrop(bool opaque)
 
 void LauncherView::mousePressEvent(QMouseEvent* event)
 {
-    // The card's background moves the panel.
-    if (event->button() == Qt::LeftButton && window()->windowHandle()) {
-        window()->windowHandle()->startSystemMove();
+    // The card's background moves the panel, once the pointer has gone the drag distance with the
+    // button held. The window manager's move starts from the pointer as it is then and ends at the
+    // next release it sees: started on the press, a quick click whose release came first left the
+    // panel following the pointer until another click.
+    if (event->button() == Qt::LeftButton) {
+        m_movePressAt = event->globalPosition();
+        event->accept();
         return;
     }
     QWidget::mousePressEvent(event);
+}
+
+void LauncherView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_movePressAt || !(event->buttons() & Qt::LeftButton)) {
+        m_movePressAt.reset();
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    event->accept();
+    if ((event->globalPosition() - *m_movePressAt).manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    // The window manager takes the pointer from here on: no release comes back.
+    m_movePressAt.reset();
+    if (QWindow* handle = window()->windowHandle()) {
+        handle->startSystemMove();
+    }
+}
+
+void LauncherView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_movePressAt) {
+        m_movePressAt.reset();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 void LauncherView::changeEvent(QEvent* event)

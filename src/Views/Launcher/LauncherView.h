@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QPixmap>
+#include <QPointF>
 #include <QSize>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class AppSettings;
 class CandidateIconProvider;
@@ -61,6 +63,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -100,4 +104,7 @@ private:
     QToolButton* m_undoButton = nullptr;
     QList<QLabel*> m_hints;
     QSize m_lastPanelSize;
+    // Where the left button went down on the card's background, until it is let go or the panel
+    // is handed to the window manager to move.
+    std::optional<QPointF> m_movePressAt;
 };
