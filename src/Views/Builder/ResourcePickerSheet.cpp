@@ -90,24 +90,10 @@ public:
         if (!m_sheet.paintIcon(*painter, index.row(), layout.icon)) {
             index.data(Qt::DecorationRole).value<QIcon>().paint(painter, layout.icon);
         }
-        const QFont name = m_sheet.nameFont();
-        const int nameLine = QFontMetrics(name).lineSpacing();
-        int top = layout.text.top();
-        painter->setFont(name);
-        painter->setPen(option.palette.color(QPalette::Text));
-        for (const QString& line : layout.nameLines) {
-            painter->drawText(QRect(layout.text.left(), top, layout.text.width(), nameLine),
-                              Qt::AlignLeft | Qt::AlignVCenter, line);
-            top += nameLine;
-        }
-        if (!layout.detailLine.isEmpty()) {
-            const QFont detail = m_sheet.detailFont();
-            top += kResourcePickerNameToDetail;
-            painter->setFont(detail);
-            painter->setPen(option.palette.color(QPalette::PlaceholderText));
-            painter->drawText(
-                QRect(layout.text.left(), top, layout.text.width(), QFontMetrics(detail).height()),
-                Qt::AlignLeft | Qt::AlignVCenter, layout.detailLine);
+        for (qsizetype i = 0; i < layout.lines.size(); ++i) {
+            CappedLines::draw(
+                *painter, layout.lines[i],
+                option.palette.color(i < layout.nameLineCount ? QPalette::Text : QPalette::PlaceholderText));
         }
         if ((option.state & QStyle::State_HasFocus) && FocusRing::showsFocus(option.widget)) {
             QuorlinVisualTheme::paintFocusRing(*painter, tile, look.cornerRadius,
@@ -324,14 +310,15 @@ ResourcePickerSheet::TileLayout ResourcePickerSheet::tileLayout(const QRect& rec
     const int textWidth = std::max(1, rect.right() - kResourcePickerTilePadding - textLeft + 1);
     const QFont nameFont = this->nameFont();
     const QFont detailFont = this->detailFont();
-    layout.nameLines = resourcePickerNameLines(name, nameFont, textWidth, kResourcePickerNameLines);
-    if (showsDetail() && !detail.isEmpty()) {
-        layout.detailLine = resourcePickerDetailLine(detail, detailFont, textWidth);
-    }
-    const int nameLine = QFontMetrics(nameFont).lineSpacing();
-    const int detailHeight = kResourcePickerNameToDetail + QFontMetrics(detailFont).height();
-    const int textHeight =
-        int(layout.nameLines.size()) * nameLine + (layout.detailLine.isEmpty() ? 0 : detailHeight);
+    const QStringList nameLines =
+        resourcePickerNameLines(name, nameFont, textWidth, kResourcePickerNameLines);
+    const QString detailLine = showsDetail() && !detail.isEmpty()
+                                   ? resourcePickerDetailLine(detail, detailFont, textWidth)
+                                   : QString();
+    // Lines as tall as they are drawn, Japanese included.
+    const int nameLine = CappedLines::drawnHeight(nameFont);
+    const int detailHeight = kResourcePickerNameToDetail + CappedLines::drawnHeight(detailFont);
+    const int textHeight = int(nameLines.size()) * nameLine + (detailLine.isEmpty() ? 0 : detailHeight);
     // A grid tile makes room for the longest name it can show; a list row for its own.
     const int roomHeight = m_mode == DisplayMode::grid
                                ? kResourcePickerNameLines * nameLine + (showsDetail() ? detailHeight : 0)
@@ -340,7 +327,17 @@ ResourcePickerSheet::TileLayout ResourcePickerSheet::tileLayout(const QRect& rec
     const int height = rect.height() > 0 ? rect.height() : layout.height;
     layout.icon =
         QRect(rect.left() + kResourcePickerTilePadding, rect.top() + (height - side) / 2, side, side);
-    layout.text = QRect(textLeft, rect.top() + (height - textHeight) / 2, textWidth, textHeight);
+    int top = rect.top() + (height - textHeight) / 2;
+    for (const QString& line : nameLines) {
+        layout.lines.append({QRect(textLeft, top, textWidth, nameLine), nameFont, line});
+        top += nameLine;
+    }
+    layout.nameLineCount = int(nameLines.size());
+    if (!detailLine.isEmpty()) {
+        layout.lines.append({QRect(textLeft, top + kResourcePickerNameToDetail, textWidth,
+                                   detailHeight - kResourcePickerNameToDetail),
+                             detailFont, detailLine});
+    }
     return layout;
 }
 
@@ -373,18 +370,22 @@ QStringList ResourcePickerSheet::shownTitles() const
     return titles;
 }
 
-QStringList ResourcePickerSheet::tileLines(int row) const
+QList<CappedLines::DrawnLine> ResourcePickerSheet::tileText(int row) const
 {
     if (row < 0 || row >= m_items->count()) {
         return {};
     }
     const QListWidgetItem* item = m_items->item(row);
-    const TileLayout layout =
-        tileLayout(tileRect(m_items->visualItemRect(item)), item->data(resourcePickerTitleRole).toString(),
-                   item->data(resourcePickerDetailRole).toString());
-    QStringList lines = layout.nameLines;
-    if (!layout.detailLine.isEmpty()) {
-        lines << layout.detailLine;
+    return tileLayout(tileRect(m_items->visualItemRect(item)), item->data(resourcePickerTitleRole).toString(),
+                      item->data(resourcePickerDetailRole).toString())
+        .lines;
+}
+
+QStringList ResourcePickerSheet::tileLines(int row) const
+{
+    QStringList lines;
+    for (const CappedLines::DrawnLine& line : tileText(row)) {
+        lines << line.text;
     }
     return lines;
 }

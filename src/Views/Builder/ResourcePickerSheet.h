@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Views/Shared/CappedLines.h"
 
 #include <QColor>
 #include <QDialog>
@@ -36,6 +37,8 @@ public:
     void choose(int row);
     // The lines of text the tile of the shown row at `row` draws: its name's lines, then its detail's.
     QStringList tileLines(int row) const;
+    // The same lines with the boxes they are drawn in, within the tile's cell.
+    QList<CappedLines::DrawnLine> tileText(int row) const;
 
 protected:
     struct TileForm {
@@ -79,9 +82,8 @@ private:
     // Where the parts of one tile go within `rect` (its height is found, not taken from `rect`).
     struct TileLayout {
         QRect icon;
-        QRect text;
-        QStringList nameLines;
-        QString detailLine;
+        QList<CappedLines::DrawnLine> lines; // the name's, then the detail's
+        int nameLineCount = 0;
         int height = 0;
     };
     // The space a list row leaves below its tile (the grid's gaps are the list's spacing).

@@ -127,11 +127,11 @@ void WorkflowListDelegate::paintHeader(QPainter* painter, const QStyleOptionView
     painter->setFont(font);
     painter->setPen(secondary);
     painter->drawText(QRect(content.right() + 1 - countWidth, content.top(), countWidth, content.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, count);
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, count);
     const int nameLeft = content.left() + 13 + 7;
     const int nameWidth = std::max(0, content.right() + 1 - countWidth - 7 - nameLeft);
     painter->drawText(QRect(nameLeft, content.top(), nameWidth, content.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                       CappedLines::line(index.data(Qt::DisplayRole).toString(), font, nameWidth));
 }
 
@@ -182,7 +182,7 @@ void WorkflowListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (!found.count.isNull()) {
         painter->setFont(option.font);
         painter->setPen(option.palette.color(QPalette::PlaceholderText));
-        painter->drawText(found.count, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(found.count, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
                           index.data(WorkflowListModel::countTextRole).toString());
     }
     if (!found.trash.isNull()) {

@@ -44,17 +44,6 @@ constexpr int kHistoryDivider = 1;
 const QColor kHistorySucceededColor(52, 168, 83);
 const QColor kHistoryFailedColor(230, 126, 34);
 
-// The height of `lines` lines as they are drawn. A line holding Japanese (every caption does, in
-// its " ・ ") is drawn partly in the Japanese font the interface font falls back to, which rises
-// higher and reaches lower than the Latin one: measured on Latin letters alone, the box would cut
-// the descenders off and the second line through its middle.
-int historyTextHeight(const QFont& font, int lines)
-{
-    const QString line = QStringLiteral("Xgjpqy ・ 日本語の文章…");
-    const QString text = lines > 1 ? line + QLatin1Char('\n') + line : line;
-    return QFontMetrics(font).boundingRect(QRect(0, 0, 8192, 8192), Qt::AlignLeft, text).height();
-}
-
 // Drawn lines are never cut at their box: a glyph of a script taller still than the measure spills
 // into the row's padding rather than losing its top or its descenders.
 constexpr int kHistoryTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip;
@@ -84,9 +73,9 @@ void ActivityHistoryList::remeasure()
     m_captionFont = QApplication::font();
     m_captionFont.setPointSizeF(m_captionFont.pointSizeF() * 0.9);
     m_captionFont.setWeight(QFont::Normal);
-    m_metrics.oneLine = historyTextHeight(m_inputFont, 1);
-    m_metrics.twoLines = historyTextHeight(m_inputFont, 2);
-    m_metrics.caption = historyTextHeight(m_captionFont, 1);
+    m_metrics.oneLine = CappedLines::drawnHeight(m_inputFont, 1);
+    m_metrics.twoLines = CappedLines::drawnHeight(m_inputFont, 2);
+    m_metrics.caption = CappedLines::drawnHeight(m_captionFont, 1);
     QStyleOptionToolButton option;
     option.initFrom(this);
     option.iconSize = QSize(16, 16);

@@ -2,6 +2,7 @@
 
 #include "Views/Dashboard/DashboardMetrics.h"
 #include "Views/Dashboard/DashboardText.h"
+#include "Views/Shared/CappedLines.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -80,7 +81,7 @@ int DashboardHeatMapView::gridBottom() const
 
 int DashboardHeatMapView::legendHeight() const
 {
-    return 4 + std::max(kSwatchHeight, QFontMetrics(legendFont()).height());
+    return 4 + std::max(kSwatchHeight, CappedLines::drawnHeight(legendFont()));
 }
 
 QSize DashboardHeatMapView::sizeHint() const
@@ -221,7 +222,7 @@ void DashboardHeatMapView::paintEvent(QPaintEvent*)
         const QRect first = cellRect(row, 0);
         painter.setPen(secondary);
         painter.drawText(QRect(0, first.top() - 2, labelWidth(), first.height() + 4),
-                         Qt::AlignLeft | Qt::AlignVCenter, weekdayName(row, m_language));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, weekdayName(row, m_language));
         painter.setPen(Qt::NoPen);
         for (int hour = 0; hour < 24; ++hour) {
             painter.setBrush(fill(cellOpacity(m_heatMap.cells[row][hour], maximum)));
@@ -235,10 +236,11 @@ void DashboardHeatMapView::paintEvent(QPaintEvent*)
     const QRect line(0, gridBottom() + 4, width(), legendHeight() - 4);
     painter.setPen(secondary);
     painter.drawText(QRect(0, line.top(), first.left() - kLegendSpacing, line.height()),
-                     Qt::AlignRight | Qt::AlignVCenter,
+                     Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip,
                      dashboardText(DashboardText::heatMapLess, m_language));
     painter.drawText(QRect(last.right() + 1 + kLegendSpacing, line.top(), width(), line.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, dashboardText(DashboardText::heatMapMore, m_language));
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip,
+                     dashboardText(DashboardText::heatMapMore, m_language));
     painter.setPen(Qt::NoPen);
     for (int level = 0; level < 5; ++level) {
         painter.setBrush(fill(fillOpacity(kLegendLevels[level])));

@@ -40,9 +40,10 @@ QColor ink(double opacity)
     return QColor::fromRgbF(1, 1, 1, float(opacity));
 }
 
+// As tall as a line is drawn, Japanese included (see CappedLines::drawnHeight).
 double lineHeight(const QFont& font)
 {
-    return std::ceil(QFontMetricsF(font).height());
+    return CappedLines::drawnHeight(font);
 }
 
 QString count(qint64 value)
@@ -147,7 +148,7 @@ private:
         m_painter->setFont(font);
         m_painter->setPen(color);
         const QString shown = CappedLines::line(value, font, int(rect.width() + 0.5));
-        m_painter->drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
+        m_painter->drawText(rect, int(alignment) | Qt::TextSingleLine | Qt::TextDontClip, shown);
     }
 
     void drawIcon(const QRectF& square, const UsageItemIcon& icon, double glyphOpacity)
@@ -205,7 +206,8 @@ private:
         const QFontMetricsF totalMetrics(totalFont);
         const QString total = count(m_content.total);
         const double totalWidth = std::ceil(totalMetrics.horizontalAdvance(total));
-        const double totalHeight = lineHeight(totalFont);
+        // Digits only: the Latin font's height holds them, and keeps the baseline the label sits on.
+        const double totalHeight = std::ceil(totalMetrics.height());
         drawText(QRectF(left, top, totalWidth + 1, totalHeight), total, totalFont, ink(1));
         // The label sits on the total's baseline.
         const double baseline = top + totalMetrics.ascent();

@@ -6,6 +6,7 @@
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Launcher/LauncherLayout.h"
 #include "Views/Launcher/LauncherStyle.h"
+#include "Views/Shared/CappedLines.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -52,15 +53,15 @@ void LauncherDockButton::paintEvent(QPaintEvent*)
                                                             : QColor::fromRgbF(0, 0, 0, 0.045f));
     }
     const QFont font = LauncherLayout::systemFont(9, QFont::Medium);
-    const int labelHeight = QFontMetrics(font).height();
+    const int labelHeight = CappedLines::drawnHeight(font);
     const int top = (height() - 28 - 2 - labelHeight) / 2;
     m_picture.paint(&painter, QRect((width() - 28) / 2, top, 28, 28));
     QColor tertiary = LauncherStyle::secondaryText(scheme);
     tertiary.setAlphaF(tertiary.alphaF() * 0.7f);
     painter.setPen(tertiary);
     painter.setFont(font);
-    painter.drawText(QRect(0, top + 30, width(), labelHeight), Qt::AlignHCenter | Qt::AlignTop,
-                     shortcutText());
+    painter.drawText(QRect(0, top + 30, width(), labelHeight),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, shortcutText());
 }
 
 void LauncherDockButton::enterEvent(QEnterEvent* event)

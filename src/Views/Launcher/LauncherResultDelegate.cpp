@@ -141,7 +141,8 @@ void LauncherResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     if (!section.isEmpty()) {
         painter->setFont(sectionFont());
         painter->setPen(LauncherStyle::secondaryText(scheme));
-        painter->drawText(parts.section, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter->drawText(parts.section,
+                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
                           CappedLines::line(section, sectionFont(), parts.section.width()));
     }
     CandidateRow::Content content;

@@ -88,32 +88,27 @@ void SettingsListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QRect pictureRect(inner.left(), inner.center().y() - m_pictureSide / 2, m_pictureSide,
                             m_pictureSide);
     icon.paint(painter, pictureRect);
-    int right = inner.right();
     for (const Marker& marker : markers(option.rect, index)) {
         SymbolIcons::icon(marker.symbol, option.palette.color(QPalette::PlaceholderText))
             .paint(painter, marker.rect);
-        right = marker.rect.left() - 4;
     }
-    const int textLeft = pictureRect.right() + 12;
-    const int width = std::max(10, right - textLeft);
-    QFont bold = option.font;
-    bold.setWeight(QFont::DemiBold);
-    const QFontMetrics boldMetrics(bold);
-    QFont small = option.font;
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    const QFontMetrics smallMetrics(small);
-    const int total = boldMetrics.height() + 2 + smallMetrics.height();
-    const int top = inner.center().y() - total / 2;
-    painter->setFont(bold);
-    painter->setPen(option.palette.color(QPalette::Text));
-    painter->drawText(QRect(textLeft, top, width, boldMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                      CappedLines::line(index.data(Qt::DisplayRole).toString(), bold, width));
-    painter->setFont(small);
-    painter->setPen(option.palette.color(QPalette::PlaceholderText));
-    painter->drawText(QRect(textLeft, top + boldMetrics.height() + 2, width, smallMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      CappedLines::line(index.data(captionRole).toString(), small, width));
+    const QList<CappedLines::DrawnLine> lines = textLines(option, index);
+    CappedLines::draw(*painter, lines[0], option.palette.color(QPalette::Text));
+    CappedLines::draw(*painter, lines[1], option.palette.color(QPalette::PlaceholderText));
     painter->restore();
+}
+
+QList<CappedLines::DrawnLine> SettingsListDelegate::textLines(const QStyleOptionViewItem& option,
+                                                              const QModelIndex& index) const
+{
+    const QRect inner = bounds(option.rect, index).toRect().adjusted(12, 8, -12, -8);
+    const QList<Marker> shownMarkers = markers(option.rect, index);
+    const int right = shownMarkers.isEmpty() ? inner.right() : shownMarkers.last().rect.left() - 4;
+    const int textLeft = inner.left() + m_pictureSide + 11; // 12 after the picture
+    const int width = std::max(10, right - textLeft);
+    return CappedLines::titleOverCaption(option.font, index.data(Qt::DisplayRole).toString(),
+                                         index.data(captionRole).toString(), textLeft, inner.center().y(),
+                                         width);
 }
 
 QSize SettingsListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const

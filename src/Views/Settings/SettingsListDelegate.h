@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/AppLanguage.h"
+#include "Views/Shared/CappedLines.h"
 
 #include <QStyledItemDelegate>
 #include <QVariant>
@@ -50,6 +51,10 @@ public:
     // What a row answers for the markers' and the tick box's roles; an invalid value for any
     // other role.
     static QVariant markerData(const SettingsListMarkers& markers, int role);
+
+    // The row's name over its caption, as drawn.
+    QList<CappedLines::DrawnLine> textLines(const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const;
 
     std::function<void(const QModelIndex&)> onToggleTick;
 

@@ -98,26 +98,11 @@ protected:
                                    : QStringLiteral("arrow.up.left.and.arrow.down.right");
         SymbolIcons::tinted(symbol, kAccentBlue).paint(&painter, QRect(12, height() / 2 - 11, 22, 22));
 
-        QFont titleFont = font();
-        titleFont.setWeight(QFont::DemiBold);
-        QFont captionFont = font();
-        captionFont.setPointSizeF(font().pointSizeF() * 0.85);
-        const qreal left = 12 + 22 + 10;
-        const QFontMetricsF titleMetrics(titleFont);
-        const QFontMetricsF captionMetrics(captionFont);
-        const qreal block = titleMetrics.height() + 2 + captionMetrics.height();
-        const qreal top = (height() - block) / 2;
-        const qreal textWidth = width() - left - 12;
-        painter.setPen(palette().color(QPalette::Text));
-        painter.setFont(titleFont);
-        painter.drawText(QRectF(left, top, textWidth, titleMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         CappedLines::line(m_title, titleFont, int(textWidth)));
-        painter.setPen(withAlpha(palette().color(QPalette::Text), 0.6));
-        painter.setFont(captionFont);
-        painter.drawText(QRectF(left, top + titleMetrics.height() + 2, textWidth, captionMetrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         CappedLines::line(m_caption, captionFont, int(textWidth)));
+        const int left = 12 + 22 + 10;
+        const QList<CappedLines::DrawnLine> lines = CappedLines::titleOverCaption(
+            font(), m_title, m_caption, left, height() / 2, width() - left - 12);
+        CappedLines::draw(painter, lines[0], palette().color(QPalette::Text));
+        CappedLines::draw(painter, lines[1], withAlpha(palette().color(QPalette::Text), 0.6));
     }
 
 private:

@@ -3,9 +3,11 @@
 #include "Core/TextShape.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -145,6 +147,39 @@ Shown lines(const QString& text, const QFont& font, int width, int maximumLines,
     }
     return mode == Qt::ElideMiddle ? cappedLinesMiddle(text, font, width, maximumLines)
                                    : cappedLinesRight(text, font, width, maximumLines);
+}
+
+int drawnHeight(const QFont& font, int lines)
+{
+    const QString line = QStringLiteral("Xgjpqy ・ 日本語の文章…");
+    QStringList text;
+    for (int i = 0; i < std::max(1, lines); ++i) {
+        text.append(line);
+    }
+    return QFontMetrics(font)
+        .boundingRect(QRect(0, 0, 8192, 8192), Qt::AlignLeft, text.join(QLatin1Char('\n')))
+        .height();
+}
+
+QList<DrawnLine> titleOverCaption(const QFont& font, const QString& title, const QString& caption, int left,
+                                  int middle, int width)
+{
+    QFont bold = font;
+    bold.setWeight(QFont::DemiBold);
+    QFont small = font;
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    const int boldHeight = drawnHeight(bold);
+    const int smallHeight = drawnHeight(small);
+    const int top = middle - (boldHeight + 2 + smallHeight) / 2;
+    return {{QRect(left, top, width, boldHeight), bold, line(title, bold, width)},
+            {QRect(left, top + boldHeight + 2, width, smallHeight), small, line(caption, small, width)}};
+}
+
+void draw(QPainter& painter, const DrawnLine& line, const QColor& color)
+{
+    painter.setFont(line.font);
+    painter.setPen(color);
+    painter.drawText(line.box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, line.text);
 }
 
 QString line(const QString& text, const QFont& font, int width, Qt::TextElideMode mode)

@@ -158,6 +158,8 @@ void QuorlinGroupBox::paintEvent(QPaintEvent*)
     QuorlinVisualTheme::paintGroupBox(painter, QRectF(rect()), scheme);
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
-    painter.drawText(QRectF(16, 12, width() - 32, fontMetrics().height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     title());
+    // A Japanese title, drawn partly in a taller fallback font, spills into the padding rather than
+    // being cut at the Latin line's height.
+    painter.drawText(QRectF(16, 12, width() - 32, fontMetrics().height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, title());
 }

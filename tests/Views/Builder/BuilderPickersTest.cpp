@@ -1,3 +1,4 @@
+#include "App/InterfaceFont.h"
 #include "Support/BuilderStoresTest.h"
 #include "Support/SymbolPictures.h"
 #include "Support/TestImages.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -174,6 +177,46 @@ TEST_F(BuilderPickersTest, TilesShowTheNameOnTwoLinesAndTheDetailOnOne)
     EXPECT_EQ(
         applications->tileLines(terminalRow),
         QStringList({"Terminal", "/usr/share/applications/very/deep/folder/of/entries/terminal.desktop"}));
+}
+
+// Each line of a tile is drawn in a box as tall as it is drawn, inside its tile: Japanese names
+// fall back to the Japanese family, which a box measured on the Latin font cut through, and Latin
+// descenders lost their tails.
+TEST_F(BuilderPickersTest, TileLinesAreDrawnInBoxesThatHoldThem)
+{
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    InterfaceFont::apply();
+    addSite(QStringLiteral("gjpqy 日本語の文章"), "https://typing.example/query");
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        for (const bool websites : {true, false}) {
+            auto sheet = picker(websites, language);
+            auto* list = sheet->findChild<QListWidget*>();
+            ASSERT_TRUE(list);
+            for (const auto mode :
+                 {ResourcePickerSheet::DisplayMode::grid, ResourcePickerSheet::DisplayMode::list}) {
+                sheet->setDisplayMode(mode);
+                ASSERT_TRUE(laidOut(sheet.get()));
+                for (int row = 0; row < list->count(); ++row) {
+                    const QRect cell = list->visualItemRect(list->item(row));
+                    const QList<CappedLines::DrawnLine> lines = sheet->tileText(row);
+                    ASSERT_FALSE(lines.isEmpty());
+                    for (qsizetype i = 0; i < lines.size(); ++i) {
+                        const CappedLines::DrawnLine& line = lines[i];
+                        const int needed =
+                            QFontMetrics(line.font)
+                                .boundingRect(QRect(0, 0, 8192, 8192), Qt::AlignLeft, line.text)
+                                .height();
+                        EXPECT_LE(needed, line.box.height()) << line.text.toStdString();
+                        EXPECT_TRUE(cell.contains(line.box)) << line.text.toStdString();
+                        if (i > 0) {
+                            EXPECT_LT(lines[i - 1].box.bottom(), line.box.top()) << line.text.toStdString();
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 // "選択中を書き出す" is offered only once a command is open; reading a file always is. Both show the
