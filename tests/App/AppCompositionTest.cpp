@@ -694,7 +694,9 @@ TEST_F(AppCompositionTest, ASiteListSavedOverAnUnreadableOneKeepsTheShortcutsOfT
     {
         ASSERT_FALSE(ShortcutLibraryMirror(folder).mirror(mine, {}));
         WorkflowShortcutLibraryStore library(folder);
-        for (CustomShortcutProfile profile : library.profiles()) {
+        // A copy: each upsert replaces the store's list.
+        const QList<CustomShortcutProfile> stored = library.profiles();
+        for (CustomShortcutProfile profile : stored) {
             profile.shortcuts = {
                 {QStringLiteral("row"), QStringLiteral("新規"), QStringLiteral("ctrl+n"), {}, 0.5}};
             ASSERT_FALSE(library.upsert(profile));
