@@ -188,7 +188,8 @@ TEST(X11KeyboardCaptureInnerTest, DISABLED_HoldFromAPress)
 
 // The launcher's hold begins at the hot key's press, before the panel that should get the keys
 // exists: keys read meanwhile are the panel's as soon as it is named, before any read later, those
-// already waiting to be read when it is named included.
+// already waiting to be read when it is named included, and those the panel gets itself once it
+// has the focus (a busy program names the panel after the window manager has focused it).
 TEST(X11KeyboardCaptureInnerTest, DISABLED_EarlyKeys)
 {
     const std::shared_ptr<X11Connection> connection = X11Connection::fromApplication();
@@ -215,11 +216,14 @@ TEST(X11KeyboardCaptureInnerTest, DISABLED_EarlyKeys)
     capture.pressHandled();
     // Typed while the target is being named: already on their way to us, not yet read, when it is.
     ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"type", "--delay", "0", "cd"}));
+    // The panel has the focus before it is named: its own keys are waiting too.
+    other.focus(xcb_window_t(panel.winId()));
+    ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"type", "--delay", "0", "ef"}));
     connection->sync();
     capture.setTarget(&panel);
-    ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"type", "--delay", "0", "ef"}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.typed.size() >= 6; }, 3000)) << panel.typed.toStdString();
-    EXPECT_EQ(panel.typed, "abcdef");
+    ASSERT_TRUE(runXdotool(qEnvironmentVariable("DISPLAY"), {"type", "--delay", "0", "gh"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.typed.size() >= 8; }, 3000)) << panel.typed.toStdString();
+    EXPECT_EQ(panel.typed, "abcdefgh");
     capture.release();
 }
 

@@ -234,9 +234,22 @@ public:
     // Where the shown panel is on the screen; empty while it is hidden.
     QRect panelFrame() const
     {
+        return frameFrom(
+            xdotoolOutput({"search", "--onlyvisible", "--class", "Quorlin", "getwindowgeometry", "--shell"}));
+    }
+
+    // Where one window of the program is on the screen; empty when the window is gone or the
+    // question went unanswered. Other windows of the program (a tip, the settings window) may be
+    // shown at the same time, so a test that has the window's id asks for that one.
+    QRect windowFrame(unsigned long window) const
+    {
+        return frameFrom(xdotoolOutput({"getwindowgeometry", "--shell", QString::number(window)}));
+    }
+
+private:
+    static QRect frameFrom(const QByteArray& shell)
+    {
         QHash<QString, int> values;
-        const QByteArray shell =
-            xdotoolOutput({"search", "--onlyvisible", "--class", "Quorlin", "getwindowgeometry", "--shell"});
         for (const QString& line : QString::fromUtf8(shell).split(QLatin1Char('\n'))) {
             const qsizetype equals = line.indexOf(QLatin1Char('='));
             if (equals > 0) {
@@ -246,7 +259,6 @@ public:
         return QRect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
     }
 
-private:
     QByteArray xdotoolOutput(const QStringList& arguments) const;
 
     QString m_display;

@@ -135,6 +135,8 @@ TEST_F(LauncherEndToEndTest, ASignalRightAfterALaunchLeavesTheUseInTheUsageFile)
         start(quorlin);
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space", "type", "zeph"}));
         ASSERT_EQ(quorlin.firstRowFor("zeph"), "Zephyr Marker") << quorlin.output().toStdString();
+        // A loaded machine's window manager may still be handing the panel the keyboard.
+        ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
         ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
         ASSERT_TRUE(waitForFile(marker, 5000, 5)) << quorlin.output().toStdString();
         const bool writtenBeforeTheSignal = QFileInfo::exists(usageFile);
@@ -186,6 +188,7 @@ TEST_F(LauncherEndToEndTest, AProgramStartedFromThePanelHoldsOnlyItsStandardDesc
     start(quorlin);
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space", "type", "descriptor"}));
     ASSERT_EQ(quorlin.firstRowFor("descriptor"), "Descriptor Recorder") << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForPanelFocus()) << quorlin.output().toStdString();
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     ASSERT_TRUE(waitForFile(report)) << quorlin.output().toStdString();
 

@@ -255,7 +255,8 @@ TEST_F(LauncherFocusEndToEndTest, AQuickClickOnTheFooterMovesNothingAndADragMove
                                      .arg(shown.width())
                                      .arg(shown.height());
         EXPECT_TRUE(e2e::waitUntil([&] { return storedFrame() == expected; }))
-            << storedFrame().toStdString() << " stored, shown at " << expected.toStdString();
+            << storedFrame().toStdString() << " stored, shown at " << expected.toStdString() << "\n"
+            << quorlin.output().toStdString();
     };
     RunningQuorlin quorlin(m_x, m_home);
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
@@ -279,22 +280,37 @@ TEST_F(LauncherFocusEndToEndTest, AQuickClickOnTheFooterMovesNothingAndADragMove
     EXPECT_EQ(quorlin.panelFrame(), shown);
     hideAndStoredFrame(quorlin, shown);
 
-    ASSERT_NE(openPanel(), 0UL) << quorlin.output().toStdString();
-    ASSERT_EQ(quorlin.panelFrame(), shown);
+    const unsigned long panel = openPanel();
+    ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
+    ASSERT_EQ(quorlin.windowFrame(panel), shown);
     ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(footer.x()),
                                            QString::number(footer.y()), "mousedown", "1"}));
-    for (int step = 0; step < 8; ++step) {
+    // The window manager takes over once the program has seen the pointer go the drag distance,
+    // which a busy machine may take a while to do: the pointer goes on until the panel follows.
+    QRect moved;
+    for (int step = 0; step < 40; ++step) {
         ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove_relative", "--", "-10", "-15"}));
         QThread::msleep(40);
+        moved = quorlin.windowFrame(panel);
+        if (!moved.isEmpty() && moved.y() <= shown.y() - 60) {
+            break;
+        }
     }
     ASSERT_TRUE(runXdotool(m_x.display(), {"mouseup", "1"}));
-    QRect moved;
-    EXPECT_TRUE(e2e::waitUntil([&] {
-        moved = quorlin.panelFrame();
-        return moved.y() <= shown.y() - 60;
-    })) << "still at "
-        << moved.x() << "," << moved.y();
+    // Where the panel is once the last moves have come through.
+    QRect settled;
+    EXPECT_TRUE(e2e::waitUntil(
+        [&] {
+            const QRect now = quorlin.windowFrame(panel);
+            const bool same = !now.isEmpty() && now == settled;
+            settled = now;
+            return same;
+        },
+        10000, 200));
+    moved = settled;
+    EXPECT_LE(moved.y(), shown.y() - 60) << quorlin.output().toStdString();
     EXPECT_LT(moved.x(), shown.x());
+    EXPECT_TRUE(quorlin.panelVisible()) << quorlin.output().toStdString();
     hideAndStoredFrame(quorlin, moved);
 }
 

@@ -81,6 +81,7 @@ void X11KeyboardCapture::sendToTarget(const xcb_key_press_event_t& key)
     const quint8 type = key.response_type & 0x7f;
     const uint32_t mask = type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
     xcb_send_event(m_connection->xcb(), 0, sent.event, mask, reinterpret_cast<const char*>(&sent));
+    ++m_keysOnTheirWay;
 }
 
 bool X11KeyboardCapture::holdFromPress()
@@ -123,6 +124,7 @@ bool X11KeyboardCapture::grabKeyboard()
     m_window.clear();
     m_early.clear();
     m_sendingToTarget = false;
+    m_keysOnTheirWay = 0;
     return true;
 }
 
@@ -214,6 +216,18 @@ bool X11KeyboardCapture::nativeEventFilter(const QByteArray& eventType, void* me
     }
     // Press and release events share one layout.
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+    if (m_window && m_keysOnTheirWay > 0 && key->event == xcb_window_t(m_window->winId())) {
+        if (event->response_type & 0x80) {
+            // One of the keys handed over through the server is back.
+            --m_keysOnTheirWay;
+            return false;
+        }
+        // The target took the focus while keys handed to it were still on their way through the
+        // server: its own keys, typed later, take the same way, behind them.
+        sendToTarget(*key);
+        m_connection->flush();
+        return true;
+    }
     if (key->event != m_connection->root()) {
         return false;
     }

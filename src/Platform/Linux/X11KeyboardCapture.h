@@ -71,6 +71,9 @@ private:
     // every later key reported to the root window then takes the same way, so none overtakes them.
     std::vector<xcb_key_press_event_t> m_early;
     bool m_sendingToTarget = false;
+    // Keys sent to the target through the server that have not come back yet: until they have, the
+    // target's own keys are sent the same way, so that none overtakes them.
+    int m_keysOnTheirWay = 0;
 
     // While the keyboard is held, the main thread answers every quarter of the longest wait.
     QTimer m_answer;
