@@ -10,6 +10,12 @@
 // between two ticks is how long the window stood.
 class EventLoopStops {
 public:
+    // A stop at least this long means the window waited for another program: the tests' owners stay
+    // silent for over a second, or send their pieces a tenth of a second apart, six or more of them.
+    // Well above what a busy or sanitized build takes for the work itself, so that no test here
+    // measures speed.
+    static constexpr qint64 kWaitedForAnotherProgramMs = 400;
+
     EventLoopStops()
     {
         m_ticks.setTimerType(Qt::PreciseTimer);

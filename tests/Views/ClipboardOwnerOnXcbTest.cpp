@@ -138,19 +138,19 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
                   EXPECT_TRUE(menuPasteEnabled(menu));
                   delete menu;
               }),
-              100)
+              EventLoopStops::kWaitedForAnotherProgramMs)
         << "a line edit's menu";
     EXPECT_LT(longestStopDuring([&] {
                   const std::unique_ptr<QMenu> menu(multi->createStandardContextMenu());
                   EXPECT_TRUE(menuPasteEnabled(menu.get()));
               }),
-              100)
+              EventLoopStops::kWaitedForAnotherProgramMs)
         << "the editor's own menu";
     EXPECT_LT(longestStopDuring([&] {
                   const std::unique_ptr<QMenu> menu(TextEditMenu::create(*multi, AppLanguage::english));
                   EXPECT_TRUE(menuPasteEnabled(menu.get()));
               }),
-              100)
+              EventLoopStops::kWaitedForAnotherProgramMs)
         << "the program's menu";
 
     // A middle click pastes the selection on a worker, and a holder that never answers is told.
@@ -159,7 +159,7 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
             told.clear();
             EXPECT_LT(
                 longestStopDuring([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }),
-                100)
+                EventLoopStops::kWaitedForAnotherProgramMs)
                 << clicked->metaObject()->className();
             ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
             EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
@@ -180,7 +180,7 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
                       QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
                       QTest::keyClicks(keys, "5");
                   }),
-                  100)
+                  EventLoopStops::kWaitedForAnotherProgramMs)
             << keys->metaObject()->className();
         ASSERT_TRUE(eventually([&] { return edit->text() == before + "5"; }, silentHolderDeadlineMs + 2000));
         EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
@@ -334,7 +334,9 @@ TEST(ClipboardOwnerOnXcbMenusInnerTest, DISABLED_OnQtsConnection)
     };
     for (const auto& kind : kinds) {
         ClipboardOwnerMenuSeen seen;
-        EXPECT_LT(longestStopDuring([&] { seen = rightClickMenu(*under(kind.widget)); }), 100) << kind.kind;
+        EXPECT_LT(longestStopDuring([&] { seen = rightClickMenu(*under(kind.widget)); }),
+                  EventLoopStops::kWaitedForAnotherProgramMs)
+            << kind.kind;
         EXPECT_EQ(seen.shown, kind.hasMenu) << kind.kind;
         EXPECT_EQ(seen.pasteOn, kind.pastes) << kind.kind;
     }
@@ -361,7 +363,7 @@ TEST(ClipboardOwnerOnXcbMenusInnerTest, DISABLED_OnQtsConnection)
         delete menu;
     };
     told.clear();
-    EXPECT_LT(longestStopDuring(pasteFromMenu), 100);
+    EXPECT_LT(longestStopDuring(pasteFromMenu), EventLoopStops::kWaitedForAnotherProgramMs);
     ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
     EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
     EXPECT_EQ(spin->value(), 12);
@@ -462,7 +464,7 @@ TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
                                              silentHolderDeadlineMs + 3000))
                           << drop.kind;
                   }),
-                  100)
+                  EventLoopStops::kWaitedForAnotherProgramMs)
             << drop.kind;
         EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::dropNotAnswered}) << drop.kind;
         EXPECT_TRUE(drop.unchanged()) << drop.kind;

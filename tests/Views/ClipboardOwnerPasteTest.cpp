@@ -119,7 +119,7 @@ TEST_P(ClipboardOwnerPasteTest, TheWindowNeverWaitsForTheOwnerAndKeysLandInOrder
     EXPECT_TRUE(m_field.toPlainText() == "ab" + each.field);
     EXPECT_EQ(m_told, each.told);
     EXPECT_LT(ended, ownerPasteDeadlineMs + 500 + ownerPasteSendingMs(each));
-    EXPECT_LT(m_stops.longestMs(), 100);
+    EXPECT_LT(m_stops.longestMs(), EventLoopStops::kWaitedForAnotherProgramMs);
     // Typing goes on at once after it.
     QTest::keyClicks(&m_field, "!");
     EXPECT_TRUE(m_field.toPlainText().endsWith("!"));
@@ -270,7 +270,7 @@ TEST_P(OneLineOwnerPasteTest, TheWindowNeverWaitsForTheOwnerAndKeysLandInOrder)
     EXPECT_EQ(m_line->text(), before + each.field);
     EXPECT_EQ(m_told, each.told);
     EXPECT_LT(ended, ownerPasteDeadlineMs + 500 + ownerPasteSendingMs(each));
-    EXPECT_LT(m_stops.longestMs(), 100);
+    EXPECT_LT(m_stops.longestMs(), EventLoopStops::kWaitedForAnotherProgramMs);
     // The paste is one undo step of its own, apart from the keys typed after it.
     if (each.typed.isEmpty() && !each.field.isEmpty()) {
         QTest::keyClick(m_keys, Qt::Key_Z, Qt::ControlModifier);
@@ -430,7 +430,7 @@ TEST(ClipboardOwnerReplacedPasteTest, ANewPasteTakesThePlaceOfOneWaitingForASile
             EXPECT_EQ(text(), anotherOwner ? "fresh" : "");
             EXPECT_EQ(told, anotherOwner ? QList<TextPaste::Cut>()
                                          : QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
-            EXPECT_LT(stops.longestMs(), 100);
+            EXPECT_LT(stops.longestMs(), EventLoopStops::kWaitedForAnotherProgramMs);
         }
     }
 }
