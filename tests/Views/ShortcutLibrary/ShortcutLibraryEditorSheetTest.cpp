@@ -68,7 +68,8 @@ protected:
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
         QDir().mkpath(folder);
-        QCoreApplication::processEvents();
+        // Rows built just now lay their parts out over a few turns of the loop.
+        QTest::qWait(50);
         widget.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     // Types into the last (blank) row of the pane's rows, as the user would.
@@ -282,6 +283,15 @@ TEST_F(ShortcutLibraryEditorSheetTest, ImportShowsTheMergedRowsAndReportsInTheFo
     view->saveImportTemplate();
     EXPECT_EQ(view->importMessage(), "Template JSON saved.");
     EXPECT_TRUE(QFile::exists(*m_saveJSON));
+
+    // The same in Japanese, for the picture: Chrome's own rows and a blank one.
+    view.reset();
+    auto japanese = sheet(AppLanguage::japanese);
+    m_openJSON = document;
+    japanese->importJSON();
+    EXPECT_EQ(japanese->selectedId(), "chrome");
+    EXPECT_EQ(rowTitles(*japanese).mid(rowTitles(*japanese).size() - 3), QStringList({"Mine", "Second", ""}));
+    picture(*japanese, "shortcut-library-imported-ja");
 }
 
 // The page's sheet shows before its library is read; once the library is in, the sheet starts
