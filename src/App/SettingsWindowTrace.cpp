@@ -6,6 +6,7 @@
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
+#include "Views/Dashboard/ActivityHistoryList.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shared/DrawnLayout.h"
 #include "Views/Shared/FocusRing.h"
@@ -53,6 +54,7 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "dashboard-period-days30",
                                        "dashboard-share",
                                        "share-card-save",
+                                       "activity-history-list",
                                        "activity-history-clear",
                                        "activity-history-clear-confirm",
                                        "activity-history-empty",
@@ -273,8 +275,11 @@ void logControls(SettingsWindowController& window)
             checked = QStringLiteral(" value \"%1\"").arg(recorder->value());
         }
         // A check box answers only on its box and label, not across the whole row it spans.
-        const QPoint local =
-            qobject_cast<QCheckBox*>(control) ? QPoint(8, control->height() / 2) : control->rect().center();
+        // The history list's place is its first row's input, where a click chooses the row.
+        const auto* history = qobject_cast<ActivityHistoryList*>(control);
+        const QPoint local = qobject_cast<QCheckBox*>(control)    ? QPoint(8, control->height() / 2)
+                             : history && history->rowCount() > 0 ? history->inputRect(0).center()
+                                                                  : control->rect().center();
         const QPoint centre = control->mapToGlobal(local);
         qInfo().noquote() << QStringLiteral("Quorlin: settings control %1 at %2,%3%4")
                                  .arg(QLatin1String(name))

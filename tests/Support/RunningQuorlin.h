@@ -266,15 +266,20 @@ private:
     QString m_output;
 };
 
-// Runs xdotool on `display`; its output, nothing when it did not finish.
-inline QByteArray xdotoolOutput(const QString& display, const QStringList& arguments)
+// Runs `program` (xdotool, xclip) on `display`; its output, nothing when it did not finish.
+inline QByteArray programOutput(const QString& display, const QString& program, const QStringList& arguments)
 {
-    QProcess xdotool;
+    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", display);
-    xdotool.setProcessEnvironment(env);
-    xdotool.start("xdotool", arguments);
-    return xdotool.waitForFinished(5000) ? xdotool.readAllStandardOutput() : QByteArray();
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    return process.waitForFinished(5000) ? process.readAllStandardOutput() : QByteArray();
+}
+
+inline QByteArray xdotoolOutput(const QString& display, const QStringList& arguments)
+{
+    return programOutput(display, QStringLiteral("xdotool"), arguments);
 }
 
 inline QStringList xdotoolLines(const QString& display, const QStringList& arguments)

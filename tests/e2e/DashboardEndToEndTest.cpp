@@ -132,9 +132,26 @@ TEST_F(DashboardEndToEndTest, PeriodShareCardAndClearingTheHistory)
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
     EXPECT_TRUE(e2e::waitUntil([&] { return !windowNamed("シェア用カード"); }));
 
-    // The history: clearing asks first; Return answers "clear all", which empties the list and the file.
+    // The history's copy keys as the window dispatches them: a click chooses a row and gives the list
+    // the keyboard; Ctrl+C and Ctrl+Insert copy the input of the row chosen, newest first.
     ASSERT_TRUE(clickControl(quorlin, "settings-sidebar-settings"));
     ASSERT_TRUE(clickControl(quorlin, "settings-category-history")) << quorlin.output().toStdString();
+    ASSERT_TRUE(clickControl(quorlin, "activity-history-list")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("click taken")) << quorlin.output().toStdString();
+    const auto copiedAfter = [&](const QStringList& keys, const QString& expected) {
+        QString copied;
+        EXPECT_TRUE(runXdotool(m_x.display(), keys));
+        EXPECT_TRUE(e2e::waitUntil([&] {
+            copied = QString::fromUtf8(
+                e2e::programOutput(m_x.display(), "xclip", {"-o", "-selection", "clipboard"}));
+            return copied == expected;
+        })) << copied.toStdString()
+            << " copied after " << keys.join(' ').toStdString();
+    };
+    copiedAfter({"key", "Home", "ctrl+c"}, "notes pad");
+    copiedAfter({"key", "End", "ctrl+Insert"}, "notes");
+
+    // Clearing asks first; Return answers "clear all", which empties the list and the file.
     ASSERT_TRUE(clickControl(quorlin, "activity-history-clear")) << quorlin.output().toStdString();
     ASSERT_TRUE(quorlin.waitForText("settings control activity-history-clear-confirm at", 20000))
         << quorlin.output().toStdString();
