@@ -6,6 +6,7 @@
 #include "App/UnreadableDataNotice.h"
 #include "Core/CandidateIdentifier.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Platform/Linux/QtAlertPresenter.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageActivityStore.h"
@@ -24,6 +25,7 @@
 #include "Views/Scheduling/CalendarEditorSheet.h"
 #include "Views/Scheduling/ReminderEditorSheet.h"
 #include "Views/Settings/PlainTextCandidateSection.h"
+#include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/SettingsWindowLayout.h"
 #include "Views/Settings/WebsiteEditorPane.h"
@@ -657,6 +659,14 @@ std::vector<DrawnSheetCase> drawnSheetCases()
          },
          {},
          true},
+        // A login item the desktop refused to change, under the restart alert's title.
+        {"lifecycleAlert", SettingsPage::settings,
+         [](SettingsView& view, AppLanguage language) {
+             view.showLifecycleError(
+                 language.text(UiText::restartFailed),
+                 settingsText(SettingsText::loginItemFailed, language,
+                              {QStringLiteral("~/.config/autostart/quorlin.desktop: Permission denied")}));
+         }},
         {"reminderEditor", SettingsPage::scheduling,
          [](SettingsView& view, AppLanguage language) {
              ReminderEditDraft draft;
