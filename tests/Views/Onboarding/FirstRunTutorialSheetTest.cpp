@@ -229,9 +229,14 @@ TEST_F(FirstRunTutorialSheetTest, FilterChipsSwitchTheirRowsAtOnce)
     demo.show();
     EXPECT_TRUE(demo.isLooping());
     LauncherFilterChip* file = demo.filterBar()->kindChip(LauncherFilterKind::file);
+    const QRect tagPlace = demo.filterBar()->tagChip()->geometry();
     QTest::mouseClick(file, Qt::LeftButton);
     EXPECT_EQ(demo.filter().enabled.count(LauncherFilterKind::file), 0u);
     EXPECT_FALSE(file->isActive());
+    // A chip going off keeps its width: the chips after it stay where they were.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(demo.filterBar()->tagChip()->geometry(), tagPlace);
+    saveScreenshot(demo, QStringLiteral("tutorial-filter-file-off"));
     QTest::mouseClick(file, Qt::LeftButton);
     EXPECT_EQ(demo.filter(), LauncherKindFilter::everything());
     EXPECT_TRUE(file->isActive());
