@@ -11,7 +11,6 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kPadding = 10;
 constexpr int kChipSpacing = 4;
 constexpr int kChipSymbolSize = 11;
 constexpr int kChevronSize = 8;
@@ -46,14 +45,28 @@ void LauncherFilterChip::setActive(bool active, const QColor& activeColor, Inact
     update();
 }
 
-QSize LauncherFilterChip::sizeHint() const
+void LauncherFilterChip::setPadding(int padding)
+{
+    if (padding != m_padding) {
+        m_padding = padding;
+        updateGeometry();
+        update();
+    }
+}
+
+int LauncherFilterChip::widthWith(int padding) const
 {
     const QFontMetrics metrics(font());
-    int width = kPadding * 2 + kChipSymbolSize + kChipSpacing + metrics.horizontalAdvance(text());
+    int width = padding * 2 + kChipSymbolSize + kChipSpacing + metrics.horizontalAdvance(text());
     if (m_hasChevron) {
         width += kChipSpacing + kChevronSize;
     }
-    return {width, height};
+    return width;
+}
+
+QSize LauncherFilterChip::sizeHint() const
+{
+    return {widthWith(m_padding), height};
 }
 
 QColor LauncherFilterChip::foreground() const
@@ -95,7 +108,7 @@ void LauncherFilterChip::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(capsule, radius, radius);
 
     const QColor ink = foreground();
-    int x = kPadding;
+    int x = m_padding;
     const QIcon symbol = SymbolIcons::tinted(m_symbolName, ink);
     symbol.paint(&painter, QRect(x, (height - kChipSymbolSize) / 2, kChipSymbolSize, kChipSymbolSize));
     x += kChipSymbolSize + kChipSpacing;

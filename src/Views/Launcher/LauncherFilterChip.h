@@ -22,10 +22,17 @@ public:
     void setMenu(QMenu* menu) { m_menu = menu; }
     QMenu* menu() const { return m_menu; }
 
+    // The room inside the capsule before the symbol and after the word (or chevron).
+    void setPadding(int padding);
+    int padding() const { return m_padding; }
+    // The chip's width with that room: always the whole word.
+    int widthWith(int padding) const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
     static constexpr int height = 22;
+    static constexpr int launcherPadding = 10;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +44,7 @@ private:
     QString m_symbolName;
     bool m_hasChevron = false;
     bool m_active = false;
+    int m_padding = launcherPadding;
     QColor m_activeColor;
     Inactive m_inactiveStyle = Inactive::secondary;
     QMenu* m_menu = nullptr;

@@ -124,8 +124,8 @@ QColor tagColor(ColorScheme scheme)
 LauncherKindFilterBar::LauncherKindFilterBar(QWidget* parent) : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(20, 0, 20, 0);
-    row->setSpacing(6);
+    row->setContentsMargins(m_spacing.left, 0, m_spacing.right, 0);
+    row->setSpacing(m_spacing.gap);
     for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
         auto* chip = new LauncherFilterChip(CandidateKinds::symbolName(drawnAs(kind)), false, this);
         chip->setObjectName(QStringLiteral("launcher-kind-filter-") + toRaw(kind));
@@ -164,6 +164,37 @@ QString LauncherKindFilterBar::extensionLabel(LauncherFileType type)
 LauncherFilterChip* LauncherKindFilterBar::kindChip(LauncherFilterKind kind) const
 {
     return m_kindChips[std::size_t(kind)];
+}
+
+QList<LauncherFilterChip*> LauncherKindFilterBar::chips() const
+{
+    QList<LauncherFilterChip*> all(m_kindChips.begin(), m_kindChips.end());
+    return all << m_fileTypeChip << m_tagChip;
+}
+
+void LauncherKindFilterBar::setSpacing(const Spacing& spacing)
+{
+    // Setting the layout's spacing asks for a new layout even when it is the same, and whoever
+    // follows this bar's layout requests may be setting it.
+    if (spacing == m_spacing) {
+        return;
+    }
+    m_spacing = spacing;
+    layout()->setContentsMargins(spacing.left, 0, spacing.right, 0);
+    layout()->setSpacing(spacing.gap);
+    for (LauncherFilterChip* chip : chips()) {
+        chip->setPadding(spacing.padding);
+    }
+}
+
+int LauncherKindFilterBar::widthNeeded(const Spacing& spacing) const
+{
+    const QList<LauncherFilterChip*> all = chips();
+    int width = spacing.left + spacing.right + spacing.gap * int(all.size() - 1);
+    for (const LauncherFilterChip* chip : all) {
+        width += chip->widthWith(spacing.padding);
+    }
+    return width;
 }
 
 void LauncherKindFilterBar::setFilter(const LauncherKindFilter& filter, AppLanguage language)

@@ -4,6 +4,7 @@
 #include "Models/AppLanguage.h"
 #include "Models/LauncherFileType.h"
 #include "Models/LauncherFilterKind.h"
+#include "Views/Launcher/LauncherFilterChip.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-class LauncherFilterChip;
 class QMenu;
 
 // The row of chips under the search field: five kinds to show or hide, one file type and one tag
@@ -26,6 +26,22 @@ public:
     explicit LauncherKindFilterBar(QWidget* parent = nullptr);
 
     void setFilter(const LauncherKindFilter& filter, AppLanguage language);
+
+    // How closely the chips sit: the bar's inset on the left and on the right, the gap between two
+    // chips and the room inside each capsule beside its symbol and word. The default is the
+    // launcher's; a narrower place showing the same bar may close the chips up, never cutting a word.
+    struct Spacing {
+        int left = 20;
+        int right = 20;
+        int gap = 6;
+        int padding = LauncherFilterChip::launcherPadding;
+        bool operator==(const Spacing&) const = default;
+    };
+    void setSpacing(const Spacing& spacing);
+    const Spacing& spacing() const { return m_spacing; }
+    // The width the whole row takes set out with `spacing`, its insets included.
+    int widthNeeded(const Spacing& spacing) const;
+
     // Asked each time the tag menu opens.
     void setTagProvider(std::function<QStringList()> tags) { m_tags = std::move(tags); }
 
@@ -54,10 +70,12 @@ private:
     void sync();
     void buildFileTypeMenu();
     void buildTagMenu();
+    QList<LauncherFilterChip*> chips() const;
 
     LauncherKindFilter m_filter = LauncherKindFilter::everything();
     AppLanguage m_language = AppLanguage::japanese;
     std::function<QStringList()> m_tags;
+    Spacing m_spacing;
     std::array<LauncherFilterChip*, 5> m_kindChips{};
     LauncherFilterChip* m_fileTypeChip = nullptr;
     LauncherFilterChip* m_tagChip = nullptr;

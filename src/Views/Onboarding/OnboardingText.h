@@ -65,11 +65,6 @@ enum class OnboardingText {
     stepNumber,
     readyTitle,
     readyDetail,
-    chipWebsite,
-    chipApplication,
-    chipCommand,
-    chipFile,
-    chipFolder,
     // The hot-key clash note and the questions' clash status.
     noteClash,
     noteExplanation,

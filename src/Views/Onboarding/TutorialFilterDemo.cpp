@@ -1,41 +1,28 @@
 #include "Views/Onboarding/TutorialFilterDemo.h"
 
 #include "Views/Launcher/CandidateRow.h"
+#include "Views/Launcher/LauncherKindFilterBar.h"
 #include "Views/Onboarding/OnboardingStyle.h"
-#include "Views/Onboarding/OnboardingText.h"
 #include "Views/Onboarding/TutorialAnimatedValue.h"
-#include "Views/Onboarding/TutorialCard.h"
 #include "Views/Onboarding/TutorialDemoLoop.h"
 #include "Views/Onboarding/TutorialLauncherDemo.h"
-#include "Views/Shared/QuorlinVisualTheme.h"
 
-#include <QMouseEvent>
+#include <QLayout>
 #include <QPainter>
-#include <QPainterPath>
 
-#include <cmath>
-#include <iterator>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 constexpr int kFilterDemoSpacing = 6;
-constexpr int kChipBarHeight = 30;
-constexpr int kChipHeight = 24;
+constexpr int kFilterDemoBarHeight = 30;
 constexpr int kFilterDemoRise = 10;
-constexpr int kChipMark = 14;
-
-// How a chip is set out: its text's size, the room before its mark, between the mark and the text
-// and after the text, and the gap to the next chip. The first is the full size; where the card is
-// narrower than the row of chips, they come closer together, then their texts get smaller, so that
-// the last one stays whole inside the card.
-struct FilterChipMeasure {
-    int fontPixels;
-    qreal leading;
-    qreal markGap;
-    qreal trailing;
-    qreal gap;
-};
-constexpr FilterChipMeasure kFilterChipMeasures[] = {
-    {12, 10, 6, 12, 6}, {12, 8, 5, 9, 4}, {11, 7, 4, 8, 3}, {10, 6, 4, 7, 3}};
+constexpr int kFilterDemoNarrowInset = 4;
+// The gap between chips and the room inside each, from the launcher's own to the closest, a pixel
+// at a time so that the row closes up no more than the card needs.
+constexpr std::array<std::pair<int, int>, 6> kFilterDemoClosings = {
+    {{6, 10}, {5, 9}, {4, 8}, {3, 7}, {3, 6}, {3, 5}}};
 } // namespace
 
 TutorialFilterDemo::TutorialFilterDemo(const QString& query, QList<SearchCandidate> candidates,
@@ -49,6 +36,12 @@ TutorialFilterDemo::TutorialFilterDemo(const QString& query, QList<SearchCandida
     for (const SearchCandidate& candidate : m_candidates) {
         m_rows.append(new TutorialAnimatedValue(this, m_filter.allows(candidate) ? 1 : 0));
     }
+    // The launcher's own bar, with no tags to list and nothing done with a file type or a tag.
+    m_bar = new LauncherKindFilterBar(this);
+    m_bar->setObjectName(QStringLiteral("tutorial-filter-bar"));
+    m_bar->setFilter(m_filter, m_language);
+    m_bar->installEventFilter(this);
+    connect(m_bar, &LauncherKindFilterBar::kindToggled, this, &TutorialFilterDemo::toggle);
     m_loop = TutorialDemoLoop::playing<TutorialTimeline::FilterState>(
         TutorialTimeline::filterCycle(),
         [this](const TutorialTimeline::Beat<TutorialTimeline::FilterState>& beat) {
@@ -70,35 +63,34 @@ QSize TutorialFilterDemo::sizeHint() const
     return {480, contentHeight + 2 * OnboardingStyle::cardInset};
 }
 
-QSize TutorialFilterDemo::minimumSizeHint() const
+LauncherKindFilterBar::Spacing TutorialFilterDemo::barSpacing() const
 {
-    // The row of chips at its closest.
-    const int chips = int(std::ceil(chipRowWidth(std::size(kFilterChipMeasures) - 1)));
-    return {std::max(300, chips + 2 * OnboardingStyle::cardInset),
-            contentHeight + 2 * OnboardingStyle::cardInset};
-}
-
-qreal TutorialFilterDemo::chipRowWidth(std::size_t measure) const
-{
-    const FilterChipMeasure& m = kFilterChipMeasures[measure];
-    const QFontMetricsF metrics(OnboardingStyle::font(this, m.fontPixels, QFont::DemiBold));
-    qreal width = 0;
-    for (const LauncherFilterKind each : allLauncherFilterKinds()) {
-        width += (width > 0 ? m.gap : 0) + m.leading + kChipMark + m.markGap +
-                 std::ceil(metrics.horizontalAdvance(chipTitle(each))) + m.trailing;
-    }
-    return width;
-}
-
-std::size_t TutorialFilterDemo::chipMeasure() const
-{
-    const qreal room = width() - 2 * OnboardingStyle::cardInset;
-    for (std::size_t measure = 0; measure + 1 < std::size(kFilterChipMeasures); ++measure) {
-        if (chipRowWidth(measure) <= room) {
-            return measure;
+    // The chips begin where the card's content does, under the search field, as they do under the
+    // launcher's field; the row may reach into the card's inset on the right. Where the card is
+    // narrower than the row the launcher sets out (the tutorial on a small screen), the chips close
+    // up before they leave the content's edge, and only the closest row moves out into the left
+    // inset too. Their words are never cut.
+    const int inset = OnboardingStyle::cardInset;
+    LauncherKindFilterBar::Spacing spacing;
+    for (const auto& [gap, padding] : kFilterDemoClosings) {
+        spacing = {inset, kFilterDemoNarrowInset, gap, padding};
+        const int room = width() - m_bar->widthNeeded(spacing);
+        if (room >= 0) {
+            spacing.right += std::min(room, inset - kFilterDemoNarrowInset);
+            return spacing;
         }
     }
-    return std::size(kFilterChipMeasures) - 1;
+    spacing.left = std::max(kFilterDemoNarrowInset, inset + width() - m_bar->widthNeeded(spacing));
+    return spacing;
+}
+
+QSize TutorialFilterDemo::minimumSizeHint() const
+{
+    // The whole row of chips at its closest, as no chip shrinks, all but a hairline of the card's
+    // inset beside it.
+    const auto& [gap, padding] = kFilterDemoClosings.back();
+    const int chips = m_bar->widthNeeded({kFilterDemoNarrowInset, kFilterDemoNarrowInset, gap, padding});
+    return {std::max(300, chips), contentHeight + 2 * OnboardingStyle::cardInset};
 }
 
 bool TutorialFilterDemo::isLooping() const
@@ -119,6 +111,7 @@ void TutorialFilterDemo::toggle(LauncherFilterKind kind)
 
 void TutorialFilterDemo::followFilter(const TutorialTimeline::Motion& motion)
 {
+    m_bar->setFilter(m_filter, m_language);
     const bool still = m_reducesMotion && m_reducesMotion();
     for (int i = 0; i < m_candidates.size(); ++i) {
         const double target = m_filter.allows(m_candidates.at(i)) ? 1 : 0;
@@ -144,51 +137,29 @@ void TutorialFilterDemo::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-QString TutorialFilterDemo::chipTitle(LauncherFilterKind kind) const
+void TutorialFilterDemo::resizeEvent(QResizeEvent* event)
 {
-    switch (kind) {
-    case LauncherFilterKind::website:
-        return onboardingText(OnboardingText::chipWebsite, m_language);
-    case LauncherFilterKind::application:
-        return onboardingText(OnboardingText::chipApplication, m_language);
-    case LauncherFilterKind::command:
-        return onboardingText(OnboardingText::chipCommand, m_language);
-    case LauncherFilterKind::file:
-        return onboardingText(OnboardingText::chipFile, m_language);
-    case LauncherFilterKind::folder:
-        return onboardingText(OnboardingText::chipFolder, m_language);
-    }
-    return {};
+    QWidget::resizeEvent(event);
+    placeBar();
 }
 
-QRectF TutorialFilterDemo::chipRect(LauncherFilterKind kind) const
+bool TutorialFilterDemo::eventFilter(QObject* watched, QEvent* event)
 {
-    const FilterChipMeasure& m = kFilterChipMeasures[chipMeasure()];
-    const QFontMetricsF metrics(OnboardingStyle::font(this, m.fontPixels, QFont::DemiBold));
+    // The chips' words (language, font) change the room the row needs.
+    if (watched == m_bar && event->type() == QEvent::LayoutRequest) {
+        placeBar();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TutorialFilterDemo::placeBar()
+{
+    // The bar reaches 20 beyond the card's content on both sides, past the card's own edge; it draws
+    // nothing there but its inset, so it is cut at the edge and its inset shortened by as much.
     const int inset = OnboardingStyle::cardInset;
-    qreal x = inset;
-    const qreal top =
-        inset + TutorialLauncherDemo::fieldHeight + kFilterDemoSpacing + (kChipBarHeight - kChipHeight) / 2.0;
-    for (const LauncherFilterKind each : allLauncherFilterKinds()) {
-        const qreal width = m.leading + kChipMark + m.markGap +
-                            std::ceil(metrics.horizontalAdvance(chipTitle(each))) + m.trailing;
-        if (each == kind) {
-            return {x, top, width, kChipHeight};
-        }
-        x += width + m.gap;
-    }
-    return {};
-}
-
-void TutorialFilterDemo::mousePressEvent(QMouseEvent* event)
-{
-    for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
-        if (chipRect(kind).contains(event->position())) {
-            toggle(kind);
-            return;
-        }
-    }
-    QWidget::mousePressEvent(event);
+    m_bar->setGeometry(0, inset + TutorialLauncherDemo::fieldHeight + kFilterDemoSpacing, width(),
+                       kFilterDemoBarHeight);
+    m_bar->setSpacing(barSpacing());
 }
 
 void TutorialFilterDemo::paintEvent(QPaintEvent*)
@@ -203,41 +174,8 @@ void TutorialFilterDemo::paintEvent(QPaintEvent*)
         painter, QRectF(area.left(), area.top(), area.width(), TutorialLauncherDemo::fieldHeight), m_query,
         false, this);
 
-    // The chips: tinted while on, faint while off.
-    const FilterChipMeasure& measure = kFilterChipMeasures[chipMeasure()];
-    const QFont chipFont = OnboardingStyle::font(this, measure.fontPixels, QFont::DemiBold);
-    for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
-        const QRectF chip = chipRect(kind);
-        const bool on = m_filter.enabled.count(kind) > 0;
-        const std::optional<CandidateTint> role = tint(kind);
-        const QColor tintColor = role ? QuorlinVisualTheme::kindTint(*role, scheme) : primaryInk(scheme);
-        QPainterPath path;
-        path.addRoundedRect(chip.adjusted(0.5, 0.5, -0.5, -0.5), chip.height() / 2, chip.height() / 2);
-        QColor fill = tintColor;
-        fill.setAlphaF(on ? 0.16f : 0.0f);
-        painter.fillPath(path, on ? fill : faintFill(scheme));
-        QColor outline = on ? tintColor : hairline(scheme);
-        if (on) {
-            outline.setAlphaF(0.45f);
-        }
-        painter.setPen(QPen(outline, 1));
-        painter.drawPath(path);
-        const QColor ink = on ? tintColor : secondaryInk(scheme);
-        const QRectF mark(chip.left() + measure.leading, chip.center().y() - kChipMark / 2.0, kChipMark,
-                          kChipMark);
-        if (on) {
-            paintTickedSymbol(painter, QStringLiteral("checkmark.circle.fill"), mark, ink, QColor(Qt::white));
-        } else {
-            painter.drawPixmap(mark.topLeft(), symbol(QStringLiteral("circle"), ink, kChipMark));
-        }
-        painter.setFont(chipFont);
-        painter.setPen(ink);
-        painter.drawText(chip.adjusted(measure.leading + kChipMark + measure.markGap, 0, 0, 0),
-                         Qt::AlignVCenter | Qt::AlignLeft, chipTitle(kind));
-    }
-
     // The rows the chips allow; one leaving lets the rows below move up.
-    qreal y = area.top() + TutorialLauncherDemo::fieldHeight + kFilterDemoSpacing + kChipBarHeight;
+    qreal y = area.top() + TutorialLauncherDemo::fieldHeight + kFilterDemoSpacing + kFilterDemoBarHeight;
     const int width = int(area.width());
     painter.save();
     painter.setClipRect(area.adjusted(-2, 0, 2, 0));

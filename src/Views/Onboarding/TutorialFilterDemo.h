@@ -4,20 +4,20 @@
 #include "Core/TutorialTimeline.h"
 #include "Models/AppLanguage.h"
 #include "Models/SearchCandidate.h"
+#include "Views/Launcher/LauncherKindFilterBar.h"
 
 #include <QList>
-#include <QRectF>
 #include <QWidget>
 
-#include <cstddef>
 #include <functional>
 
 class TutorialAnimatedValue;
 class TutorialDemoLoop;
 
-// The kind chips acted out: a search field with a query, the five chips under it and the sample
-// rows the chips allow. Every few seconds the file and folder chips go off and their rows leave,
-// then both come back. A click on a chip switches that kind at once. The card keeps one height.
+// The kind chips acted out: a search field with a query, the launcher's own chip bar under it and
+// the sample rows the chips allow. Every few seconds the file and folder chips go off and their rows
+// leave, then both come back. A click on a kind chip switches that kind at once; the file-type and
+// tag menus choose nothing here. The card keeps one height.
 class TutorialFilterDemo : public QWidget {
     Q_OBJECT
 
@@ -29,8 +29,7 @@ public:
     // Switches one kind, as a click on its chip does.
     void toggle(LauncherFilterKind kind);
     bool isLooping() const;
-    // Where a chip is drawn, for clicks (and tests).
-    QRectF chipRect(LauncherFilterKind kind) const;
+    LauncherKindFilterBar* filterBar() const { return m_bar; }
 
     static constexpr int contentHeight = 236;
     QSize sizeHint() const override;
@@ -38,16 +37,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followFilter(const TutorialTimeline::Motion& motion);
-    QString chipTitle(LauncherFilterKind kind) const;
-    // The row of chips' width set out in one of the measures, and the measure it is set out in now.
-    qreal chipRowWidth(std::size_t measure) const;
-    std::size_t chipMeasure() const;
+    // How the bar's chips are set out in this card's width.
+    LauncherKindFilterBar::Spacing barSpacing() const;
+    // The bar across the whole card, its chips from the content's left edge where they fit.
+    void placeBar();
 
     QString m_query;
     QList<SearchCandidate> m_candidates;
@@ -55,5 +55,6 @@ private:
     std::function<bool()> m_reducesMotion;
     LauncherKindFilter m_filter = LauncherKindFilter::everything();
     QList<TutorialAnimatedValue*> m_rows;
+    LauncherKindFilterBar* m_bar;
     TutorialDemoLoop* m_loop;
 };

@@ -4,6 +4,8 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
+#include "Views/Launcher/LauncherFilterChip.h"
+#include "Views/Launcher/LauncherKindFilterBar.h"
 #include "Views/Onboarding/OnboardingStyle.h"
 #include "Views/Onboarding/TutorialCommandDemo.h"
 #include "Views/Onboarding/TutorialFilterDemo.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -29,6 +32,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -223,10 +228,63 @@ TEST_F(FirstRunTutorialSheetTest, FilterChipsSwitchTheirRowsAtOnce)
     demo.resize(500, demo.sizeHint().height());
     demo.show();
     EXPECT_TRUE(demo.isLooping());
-    QTest::mouseClick(&demo, Qt::LeftButton, {}, demo.chipRect(LauncherFilterKind::file).center().toPoint());
+    LauncherFilterChip* file = demo.filterBar()->kindChip(LauncherFilterKind::file);
+    const QRect tagPlace = demo.filterBar()->tagChip()->geometry();
+    QTest::mouseClick(file, Qt::LeftButton);
     EXPECT_EQ(demo.filter().enabled.count(LauncherFilterKind::file), 0u);
-    QTest::mouseClick(&demo, Qt::LeftButton, {}, demo.chipRect(LauncherFilterKind::file).center().toPoint());
+    EXPECT_FALSE(file->isActive());
+    // A chip going off keeps its width: the chips after it stay where they were.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(demo.filterBar()->tagChip()->geometry(), tagPlace);
+    saveScreenshot(demo, QStringLiteral("tutorial-filter-file-off"));
+    QTest::mouseClick(file, Qt::LeftButton);
     EXPECT_EQ(demo.filter(), LauncherKindFilter::everything());
+    EXPECT_TRUE(file->isActive());
+    // The menus choose nothing here.
+    demo.filterBar()->fileTypeMenu()->actions().first()->trigger();
+    demo.filterBar()->tagMenu();
+    EXPECT_EQ(demo.filter(), LauncherKindFilter::everything());
+    EXPECT_FALSE(demo.filterBar()->fileTypeChip()->isActive());
+}
+
+// The tutorial teaches the chips the launcher shows: the same bar, chip for chip, in the same words,
+// 30 high under the field, its chips lined up with the card's content. Where the card has room they
+// are set out as in the launcher; on the small screen's card they close up, every word whole.
+TEST_F(FirstRunTutorialSheetTest, FilterDemonstrationShowsTheLaunchersChipBar)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        LauncherKindFilterBar launcher;
+        launcher.setFilter(LauncherKindFilter::everything(), language);
+        for (const int width : {560, 452}) {
+            SCOPED_TRACE(language.rawValue().toStdString() + " " + std::to_string(width));
+            TutorialFilterDemo demo(QStringLiteral("report"), TutorialStepPreview::filterRows(language),
+                                    language, [] { return true; });
+            demo.resize(width, demo.sizeHint().height());
+            demo.show();
+            const auto* bar = demo.findChild<LauncherKindFilterBar*>();
+            ASSERT_NE(bar, nullptr);
+            const auto chips = [](const LauncherKindFilterBar& shown) {
+                QStringList texts;
+                for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
+                    texts << shown.kindChip(kind)->text() + "/" + shown.kindChip(kind)->toolTip();
+                }
+                return texts << shown.fileTypeChip()->text() << shown.tagChip()->text();
+            };
+            EXPECT_EQ(chips(*bar), chips(launcher));
+            const int inset = OnboardingStyle::cardInset;
+            EXPECT_EQ(bar->kindChip(LauncherFilterKind::website)->mapTo(&demo, QPoint(0, 0)).x(), inset);
+            EXPECT_EQ(bar->geometry().top(), inset + TutorialLauncherDemo::fieldHeight + 6);
+            EXPECT_EQ(bar->height(), 30);
+            EXPECT_EQ(bar->minimumSizeHint().width(), bar->widthNeeded(bar->spacing()));
+            const LauncherFilterChip* tag = bar->tagChip();
+            EXPECT_LE(tag->mapTo(&demo, QPoint(tag->width(), 0)).x(), width - 4);
+            EXPECT_EQ(tag->width(), tag->sizeHint().width());
+            if (width == 560) {
+                EXPECT_EQ(bar->spacing().gap, launcher.spacing().gap);
+                EXPECT_EQ(tag->width(), launcher.tagChip()->sizeHint().width());
+            }
+        }
+    }
 }
 
 TEST_F(FirstRunTutorialSheetTest, HotKeyChoicesChangeTheRealKeyAndTheDemonstrationFollows)
@@ -429,18 +487,20 @@ TEST_F(FirstRunTutorialSheetTest, EveryStepIsDrawnWholeOnEveryScreenInBothLangua
                     for (const DrawnLayout::Fault& fault : DrawnLayout::faults(&sheet)) {
                         faults << DrawnLayout::describe(fault);
                     }
-                    // The kind chips lie inside their card, where the walk cannot see them.
+                    // Every chip lies whole inside its card, over none of its edges.
                     for (const TutorialFilterDemo* demo : sheet.findChildren<TutorialFilterDemo*>()) {
-                        const QRectF card =
-                            QRectF(demo->rect())
-                                .adjusted(OnboardingStyle::cardInset, 0, -OnboardingStyle::cardInset + 1, 0);
-                        for (const LauncherFilterKind kind : allLauncherFilterKinds()) {
-                            if (!card.contains(demo->chipRect(kind))) {
-                                faults << QStringLiteral("chip %1 at %2..%3 outside the card's %4")
-                                              .arg(int(kind))
-                                              .arg(demo->chipRect(kind).left())
-                                              .arg(demo->chipRect(kind).right())
-                                              .arg(demo->width());
+                        const QRect card = demo->rect().adjusted(2, 0, -2, 0);
+                        for (const LauncherFilterChip* chip :
+                             demo->filterBar()->findChildren<LauncherFilterChip*>()) {
+                            const QRect place(chip->mapTo(demo, QPoint(0, 0)), chip->size());
+                            if (!card.contains(place) || chip->width() < chip->sizeHint().width()) {
+                                faults
+                                    << QStringLiteral("chip %1 at %2..%3 (of %4 wide) outside the card's %5")
+                                           .arg(chip->text())
+                                           .arg(place.left())
+                                           .arg(place.right())
+                                           .arg(chip->sizeHint().width())
+                                           .arg(demo->width());
                             }
                         }
                     }
