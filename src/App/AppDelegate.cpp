@@ -415,17 +415,10 @@ void AppDelegate::startGlobalShortcuts()
     actions.runCommand = [this](const WorkflowDefinition& command) {
         m_composition->launcherModel().runWorkflowFromGlobalShortcut(command);
     };
-    std::shared_ptr<DesktopServices> desktop = m_environment.desktop;
-    actions.openURL = [desktop](const QUrl& url) {
-        if (desktop) {
-            desktop->openUrl(url);
-        }
-    };
-    std::shared_ptr<InstalledApplications> applications = m_environment.applications;
-    actions.launchApplication = [applications](const QString& path) {
-        if (applications) {
-            applications->launch(path, {});
-        }
+    // Opened as the launcher opens its rows, a refusal said in an alert: no panel is shown.
+    actions.openURL = [this](const QUrl& url) { m_composition->launcherModel().openFromGlobalShortcut(url); };
+    actions.launchApplication = [this](const QString& path) {
+        m_composition->launcherModel().openFromGlobalShortcut(QUrl::fromLocalFile(path));
     };
     m_globalShortcuts = std::make_unique<GlobalShortcutController>(
         *m_environment.hotKeys, *stores.workflows, *stores.websites, *stores.applicationAliases,

@@ -162,4 +162,29 @@ TEST_F(LauncherOpenRefusedTest, APageNothingOpensIsSaidOnceThePanelHasGone)
     }
 }
 
+// A website or an application bound to a global shortcut opens with no panel shown: nothing that
+// opens it is said in an alert, at once or a moment later.
+TEST_F(LauncherOpenRefusedTest, AGlobalShortcutsSiteOrApplicationThatNothingOpensIsSaidInAnAlert)
+{
+    const QString entry = m_home.writeFile(".local/share/applications/notes-pad.desktop",
+                                           "[Desktop Entry]\nType=Application\nName=Notes Pad\nExec=true\n");
+    const struct {
+        QUrl url;
+        QString title;
+    } cases[] = {
+        {QUrl("https://news.example/today"), "「news.example」を開けませんでした"},
+        // No program starts desktop entries in this test: the launch is refused at once.
+        {QUrl::fromLocalFile(entry), "「notes-pad.desktop」を開けませんでした"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url.toString().toStdString());
+        const qsizetype alerts = m_alerts.shown.size();
+        m_model.openFromGlobalShortcut(c.url);
+        ASSERT_TRUE(eventually([&] { return m_alerts.shown.size() > alerts; }));
+        EXPECT_EQ(m_alerts.shown.last().title, c.title);
+        EXPECT_EQ(m_alerts.shown.last().detail, "このデスクトップには、これを開くアプリが見つかりません。");
+    }
+    EXPECT_EQ(m_opener.asked(), QStringList{"https://news.example/today"});
+}
+
 } // namespace

@@ -497,12 +497,7 @@ void LauncherModel::openThenReport(const QUrl& url,
             return;
         }
         if (!opened && self) {
-            const AppLanguage language = self->m_services.settings.appLanguage();
-            self->setStatusMessage(openFailureMessage(language));
-            const QString name = url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.host();
-            self->m_sideEffects->presentFailure(
-                language.text(UiText::openFailedTitle, {name.isEmpty() ? url.toDisplayString() : name}),
-                language.text(UiText::openFailedNoProgram), std::nullopt);
+            self->reportOpenFailureAfterThePanel(url);
         }
     };
     open(answer);
@@ -512,6 +507,26 @@ void LauncherModel::openThenReport(const QUrl& url,
         return;
     }
     hidePanel();
+}
+
+void LauncherModel::reportOpenFailureAfterThePanel(const QUrl& url)
+{
+    const AppLanguage language = m_services.settings.appLanguage();
+    setStatusMessage(openFailureMessage(language));
+    const QString name = url.isLocalFile() ? QFileInfo(url.toLocalFile()).fileName() : url.host();
+    m_sideEffects->presentFailure(
+        language.text(UiText::openFailedTitle, {name.isEmpty() ? url.toDisplayString() : name}),
+        language.text(UiText::openFailedNoProgram), std::nullopt);
+}
+
+void LauncherModel::openFromGlobalShortcut(const QUrl& url)
+{
+    QPointer<LauncherModel> self(this);
+    m_sideEffects->open(url, [self, url](bool opened) {
+        if (!opened && self) {
+            self->reportOpenFailureAfterThePanel(url);
+        }
+    });
 }
 
 QString LauncherModel::openFailureMessage(AppLanguage language)

@@ -175,6 +175,9 @@ public:
     // The same by the command's identifier, as a global shortcut stores it; false when no stored
     // command has it (deleted since the shortcut was made).
     bool runWorkflowFromGlobalShortcut(const QString& commandID);
+    // A website or an application bound to a global shortcut: opened with no panel shown, so a
+    // refusal is said in an alert.
+    void openFromGlobalShortcut(const QUrl& url);
     // The editor sheets' saves. A save that fails puts the draft back, with the reason, so that the
     // editor reopens with the user's text.
     void saveReminderEdit(const ReminderEditDraft& draft);
@@ -252,6 +255,8 @@ private:
     void openOrReport(const QUrl& url, const std::optional<QUrl>& application);
     // The above, for `open` asking the side effects with the answer's callback.
     void openThenReport(const QUrl& url, const std::function<void(std::function<void(bool)>)>& open);
+    // What nothing opened is said with once the panel has gone: the status line and an alert.
+    void reportOpenFailureAfterThePanel(const QUrl& url);
     // Shows the item in the file manager and hides once it is shown; when nothing can show it, the
     // panel stays with the reason.
     void revealAndReport(const QUrl& url);
