@@ -4,6 +4,7 @@
 #include "Services/WebsiteStore.h"
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsText.h"
+#include "Views/Settings/SettingsWidgets.h"
 #include "Views/Settings/WebsiteListModel.h"
 #include "Views/Shared/ColorScheme.h"
 #include "Views/Shared/FocusHandover.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -133,12 +133,8 @@ void SettingsView::selectCategory(SettingsCategory category)
 void SettingsView::showLifecycleError(const QString& title, const QString& message)
 {
     const AppLanguage language = m_context.settings.appLanguage();
-    QMessageBox box(QMessageBox::Warning, title,
-                    message.isEmpty() ? settingsText(SettingsText::unknownError, language) : message,
-                    QMessageBox::Ok, window());
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::WindowModal);
-    box.exec();
+    SettingsWidgets::tell(window(), title,
+                          message.isEmpty() ? settingsText(SettingsText::unknownError, language) : message);
 }
 
 bool SettingsView::mayLeavePage()

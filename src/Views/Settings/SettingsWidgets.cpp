@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace SettingsWidgets {
 
 QWidget* groupBox(const QString& title, int spacing, QVBoxLayout*& content, QWidget* parent)
@@ -70,8 +72,8 @@ void selectData(QComboBox* box, const QVariant& value)
 bool ask(QWidget* parent, const QString& title, const QString& message, const QString& action,
          const QString& cancel, bool destructive)
 {
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+    setTitleAndMessage(box, title, message);
     box.setWindowModality(Qt::WindowModal);
     QPushButton* act =
         box.addButton(action, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
@@ -84,10 +86,23 @@ bool ask(QWidget* parent, const QString& title, const QString& message, const QS
 
 void tell(QWidget* parent, const QString& title, const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
+    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::Ok, parent);
+    setTitleAndMessage(box, title, message);
     box.setWindowModality(Qt::WindowModal);
     box.exec();
+}
+
+void setTitleAndMessage(QMessageBox& box, const QString& title, const QString& message)
+{
+    // The title heads the alert itself, as in the program's other alerts: many window managers
+    // show a dialog's own title small, or not at all.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(title);
+    box.setInformativeText(message);
+    // The box wraps at the title's width otherwise, a few words to a line under a short title.
+    if (auto* detail = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        detail->setMinimumWidth(std::min(detail->fontMetrics().horizontalAdvance(message) + 8, 380));
+    }
 }
 
 } // namespace SettingsWidgets

@@ -14,6 +14,8 @@ class QWidget;
 
 // Small builders the settings pages share, so that every page has the same group boxes, captions
 // and toggles.
+class QMessageBox;
+
 namespace SettingsWidgets {
 
 // A titled group box; its content column (padded 8, `spacing` apart) is returned through `content`.
@@ -34,5 +36,8 @@ bool ask(QWidget* parent, const QString& title, const QString& message, const QS
          const QString& cancel, bool destructive);
 // A window-modal warning with one OK button.
 void tell(QWidget* parent, const QString& title, const QString& message);
+// Puts `title` at the head of a warning and `message` under it, the message's lines as wide as an
+// alert's usual measure rather than the title's.
+void setTitleAndMessage(QMessageBox& box, const QString& title, const QString& message);
 
 } // namespace SettingsWidgets

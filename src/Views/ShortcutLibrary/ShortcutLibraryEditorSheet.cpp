@@ -7,6 +7,7 @@
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Platform/DataFile.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Views/Settings/SettingsWidgets.h"
 #include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/FocusRing.h"
 #include "Views/Shared/QuorlinButtons.h"
@@ -145,8 +146,8 @@ ShortcutLibrarySheetDialogs ShortcutLibrarySheetDialogs::standard(QWidget* paren
         return ShortcutLibraryApplicationPicker::pick(parent, applications, language);
     };
     dialogs.confirmDelete = [parent, language](const QString& title, const QString& message) {
-        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, parent);
-        box.setTextFormat(Qt::PlainText);
+        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+        SettingsWidgets::setTitleAndMessage(box, title, message);
         QPushButton* remove =
             box.addButton(libraryText(LibraryText::delete_, language), QMessageBox::DestructiveRole);
         box.addButton(libraryText(LibraryText::cancel, language), QMessageBox::RejectRole);
