@@ -442,7 +442,7 @@ void answerRestoreQuestion(WebsiteSettingsPage& page, const QString& picture, QS
             }
         }
         ASSERT_TRUE(box);
-        asked = box->text();
+        asked = box->informativeText();
         settle();
         saveScreenshot(*box, picture);
         box->escapeButton()->click();
