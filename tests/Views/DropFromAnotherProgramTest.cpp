@@ -141,10 +141,35 @@ private:
     QByteArrayList m_lines;
 };
 
-// Drags with the real pointer through XTest from `from` to `to` and lets go there, as a hand does:
-// a press, a few moves while the drag starts and passes over the target, a pause on the target for
-// its answer. The window's event loop turns throughout.
-bool dragWithThePointer(const QString& display, QPoint from, QPoint to)
+// Sees a drag come over `target` (or a widget inside it) in this program: the dragging program's
+// position message has been answered once it has.
+class DragOverSeen : public QObject {
+public:
+    explicit DragOverSeen(QWidget& target) : m_target(target) { qApp->installEventFilter(this); }
+    ~DragOverSeen() override { qApp->removeEventFilter(this); }
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) && widget &&
+            (widget == &m_target || m_target.isAncestorOf(widget))) {
+            m_seen = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_target;
+    bool m_seen = false;
+};
+
+// Drags with the real pointer through XTest from `from` onto `target`'s point `to` and lets go there,
+// as a hand does: a press, a few moves while the drag starts and passes over the target, and on the
+// target small moves until its answer to the drag is out (a loaded machine may start the drag late),
+// then a pause for the answer to reach the dragging program. The window's event loop turns throughout.
+bool dragWithThePointer(const QString& display, QPoint from, QWidget& target, QPoint to)
 {
     if (!e2e::movePointer(display, from.x(), from.y())) {
         return false;
@@ -158,11 +183,14 @@ bool dragWithThePointer(const QString& display, QPoint from, QPoint to)
         e2e::movePointer(display, at.x(), at.y());
         QTest::qWait(60);
     }
-    e2e::movePointer(display, to.x() + 2, to.y());
-    QTest::qWait(200);
-    e2e::movePointer(display, to.x(), to.y());
+    DragOverSeen over(target);
+    for (int wiggle = 0; wiggle < 40 && !over.seen(); ++wiggle) {
+        e2e::movePointer(display, to.x() + (wiggle % 2 == 0 ? 2 : 0), to.y());
+        QTest::qWait(200);
+    }
     QTest::qWait(400);
-    return e2e::pressPointer(display, false);
+    // Let go even when the target saw nothing, so that the next drag starts afresh.
+    return e2e::pressPointer(display, false) && over.seen();
 }
 
 bool gtkDragSourceRuns()
@@ -297,19 +325,21 @@ public:
             each->setVisible(each == window);
         }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(300);
+        const std::optional<QPoint> at = source.ready();
+        ASSERT_TRUE(at);
+        // Scrolled to once the window has settled: a place out of its pane's view would send the
+        // pointer onto whatever shows there instead.
         for (QWidget* around = place.target->parentWidget(); around; around = around->parentWidget()) {
             if (auto* scroll = qobject_cast<QScrollArea*>(around)) {
                 scroll->ensureWidgetVisible(place.target);
             }
         }
-        // A place scrolled out of its pane would send the pointer onto whatever shows there instead.
         const QPoint middle = place.target->rect().center();
         ASSERT_TRUE(eventually([&] { return place.target->visibleRegion().contains(middle); }, 3000));
-        QTest::qWait(300);
-        const std::optional<QPoint> at = source.ready();
-        ASSERT_TRUE(at);
-        ASSERT_TRUE(
-            dragWithThePointer(qEnvironmentVariable("DISPLAY"), *at, place.target->mapToGlobal(middle)));
+        ASSERT_TRUE(dragWithThePointer(qEnvironmentVariable("DISPLAY"), *at, *place.target,
+                                       place.target->mapToGlobal(middle)))
+            << "the drag never came over the place";
     }
 
 private:
@@ -402,7 +432,7 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_LandsOnQtsConnectionUnderAWindo
                                     place.files ? m_pictureFile : m_dragged);
             ASSERT_NO_FATAL_FAILURE(windows->dropOn(place, from));
             EXPECT_TRUE(eventually([&] { return landed(place, before); }, 8000))
-                << place.holds().toStdString();
+                << place.holds().toStdString() << ", told: " << place.told().toStdString();
             EXPECT_TRUE(eventually([&from] { return from.saidDropped(); }, 3000));
             EXPECT_FALSE(failures.contains(place.told())) << place.told().toStdString();
         }
