@@ -10,11 +10,15 @@
 // answering for what it dropped until it is killed. X,Y place its window on the screen.
 #include <QApplication>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,8 +52,12 @@ protected:
         std::printf("dropped\n");
         std::fflush(stdout);
         if (m_mode.startsWith(QStringLiteral("quit-"))) {
-            // Once the drop message is out, at the event loop's next turn.
-            QTimer::singleShot(0, [] { std::_Exit(0); });
+            // The drop message may still wait in the connection's buffer: it goes out, and the
+            // program ends before it could read anyone's request for what it dropped.
+            if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+                xcb_flush(x11->connection());
+            }
+            std::_Exit(0);
         }
     }
 

@@ -3,6 +3,7 @@
 // to a request carrying the drop's time or coming from the window dropped on) and a GTK program's.
 // A drop whose data cannot be had is told where it was dropped. These run the test program again on
 // the xcb platform inside a private X server with openbox.
+#include "Models/AppSettings.h"
 #include "Platform/Linux/X11ClipboardTextReader.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/EventKitService.h"
@@ -23,9 +24,11 @@
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteIconRulesSheet.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
+#include "Views/Shared/ElidedLabel.h"
 #include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/TextPaste.h"
+#include "Views/Shared/WebsiteIconView.h"
 
 #include <gtest/gtest.h>
 
@@ -34,29 +37,51 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
-TEST(DropFromAnotherProgramTest, WhatAQtOrGtkProgramDropsLandsInEveryDropPlaceOrIsToldThere)
+namespace {
+
+// Runs the inner test `name` under a window manager on an X server of its own.
+void runUnderAWindowManager(const QString& name)
 {
-    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
-        GTEST_SKIP() << "runs only from the outer test";
-    }
     XvfbSession xvfb;
     ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
     TemporaryHome home;
     e2e::WindowManagerSession windowManager(xvfb, home);
     ASSERT_TRUE(windowManager.waitUntilRunning());
     const XcbInnerTestRun run =
-        runInnerTestOnXcb(xvfb.display(), "DropFromAnotherProgramInnerTest.*", 300000);
+        runInnerTestOnXcb(xvfb.display(), QStringLiteral("DropFromAnotherProgramInnerTest.") + name, 300000);
     EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+} // namespace
+
+TEST(DropFromAnotherProgramTest, WhatAQtOrGtkProgramDropsLandsInEveryDropPlace)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    runUnderAWindowManager(QStringLiteral("DISABLED_LandsOnQtsConnectionUnderAWindowManager"));
+}
+
+TEST(DropFromAnotherProgramTest, ADropWhoseProgramHandsNothingOverIsToldWhereItWasDropped)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    runUnderAWindowManager(QStringLiteral("DISABLED_FailedDropIsToldWhereItLanded"));
 }
 
 namespace {
@@ -67,7 +92,8 @@ public:
     enum class Kind { qt, gtk };
 
     // `mode`: "text" or "file" (`payload` is the text, or the file's path), or, for the Qt one,
-    // "quit-text" / "quit-file": it quits as it drops, before it could be asked for anything. Its
+    // "quit-text" / "quit-file": it quits as it drops, before it could be asked for anything; for
+    // the GTK one, "refuse-text" / "refuse-file": it refuses to hand over what it dropped. Its
     // window goes to the screen's bottom right, clear of the windows dropped on.
     DropTestDragSource(Kind kind, const QString& mode, const QString& payload)
     {
@@ -115,10 +141,35 @@ private:
     QByteArrayList m_lines;
 };
 
-// Drags with the real pointer through XTest from `from` to `to` and lets go there, as a hand does:
-// a press, a few moves while the drag starts and passes over the target, a pause on the target for
-// its answer. The window's event loop turns throughout.
-bool dragWithThePointer(const QString& display, QPoint from, QPoint to)
+// Sees a drag come over `target` (or a widget inside it) in this program: the dragging program's
+// position message has been answered once it has.
+class DragOverSeen : public QObject {
+public:
+    explicit DragOverSeen(QWidget& target) : m_target(target) { qApp->installEventFilter(this); }
+    ~DragOverSeen() override { qApp->removeEventFilter(this); }
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) && widget &&
+            (widget == &m_target || m_target.isAncestorOf(widget))) {
+            m_seen = true;
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_target;
+    bool m_seen = false;
+};
+
+// Drags with the real pointer through XTest from `from` onto `target`'s point `to` and lets go there,
+// as a hand does: a press, a few moves while the drag starts and passes over the target, and on the
+// target small moves until its answer to the drag is out (a loaded machine may start the drag late),
+// then a pause for the answer to reach the dragging program. The window's event loop turns throughout.
+bool dragWithThePointer(const QString& display, QPoint from, QWidget& target, QPoint to)
 {
     if (!e2e::movePointer(display, from.x(), from.y())) {
         return false;
@@ -132,11 +183,14 @@ bool dragWithThePointer(const QString& display, QPoint from, QPoint to)
         e2e::movePointer(display, at.x(), at.y());
         QTest::qWait(60);
     }
-    e2e::movePointer(display, to.x() + 2, to.y());
-    QTest::qWait(200);
-    e2e::movePointer(display, to.x(), to.y());
+    DragOverSeen over(target);
+    for (int wiggle = 0; wiggle < 40 && !over.seen(); ++wiggle) {
+        e2e::movePointer(display, to.x() + (wiggle % 2 == 0 ? 2 : 0), to.y());
+        QTest::qWait(200);
+    }
     QTest::qWait(400);
-    return e2e::pressPointer(display, false);
+    // Let go even when the target saw nothing, so that the next drag starts afresh.
+    return e2e::pressPointer(display, false) && over.seen();
 }
 
 bool gtkDragSourceRuns()
@@ -163,6 +217,154 @@ QString dropPlaceTold(const std::optional<QString>& message)
     return message.value_or(QString());
 }
 
+struct DropStores {
+    WebsiteStore& websites;
+    AppSettings& settings;
+    WorkflowStore& workflows;
+    UsageStore& usage;
+    QString folder;
+    WorkflowBuilderView::Services builder;
+};
+
+// The windows that take drops, in `language`, each with its drop places; one is shown at a time.
+// Every crop sheet a dropped picture opens is closed once seen (the page's waits in a loop of its
+// own until it closes) and counted.
+class DropWindows {
+public:
+    DropWindows(DropStores stores, AppLanguage language)
+        : m_applications(stores.folder),
+          m_page({stores.websites, stores.settings, &stores.workflows, &m_applications, nullptr, {}},
+                 &stores.usage),
+          m_rules(stores.websites, language), m_builder(stores.builder),
+          m_reminder({{}, 540, language, [] { return SchedulingDestinationList{}; }, {}, {}})
+    {
+        QObject::connect(&m_cropCloser, &QTimer::timeout, [this] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* crop = qobject_cast<WebsiteIconCropSheet*>(window); crop && crop->isVisible()) {
+                    ++m_cropSheetsSeen;
+                    crop->reject();
+                }
+            }
+        });
+        m_cropCloser.start(20);
+
+        // The websites page, a website being made: its name field and its icon.
+        m_page.resize(900, 640);
+        m_page.move(0, 0);
+        m_page.show();
+        settle();
+        m_page.findChild<QPushButton*>(QStringLiteral("websites-add"))->click();
+        settle();
+        QLineEdit* siteName = m_page.editor()->nameField();
+        QWidget* siteIcon = nullptr;
+        for (const WebsiteIconView* icon : m_page.editor()->findChildren<WebsiteIconView*>()) {
+            siteIcon = icon->parentWidget()->acceptDrops() ? icon->parentWidget() : siteIcon;
+        }
+
+        // The icon rules sheet and its tile.
+        m_rules.move(0, 0);
+        m_rules.show();
+        QWidget* tile = nullptr;
+        for (QAbstractButton* button : m_rules.findChildren<QAbstractButton*>()) {
+            tile = button->acceptDrops() ? button : tile;
+        }
+
+        // The builder, a step's text in its inspector, and its search field.
+        m_builder.resize(1000, 700);
+        m_builder.move(0, 0);
+        m_builder.show();
+        settle();
+        WorkflowBuilderSession& session = m_builder.session();
+        session.selectStep(session.draft()->steps[0].id);
+        settle();
+        auto* stepText = m_builder.findChild<SafePasteTextEdit*>(QStringLiteral("templateEditor"));
+        QLineEdit* search = m_builder.findChild<WorkflowListPane*>()->searchField();
+
+        // The reminder sheet's title.
+        m_reminder.move(0, 0);
+        m_reminder.show();
+        settle();
+        SheetTitleField* title = m_reminder.titleField();
+
+        const auto cropSheets = [this] { return QString::number(m_cropSheetsSeen); };
+        const auto pageTold = [this] { return dropPlaceTold(m_page.model().message()); };
+        const auto builderTold = [&session] { return session.statusMessage(); };
+        m_places = {
+            {"the websites page's name field", siteName, false, [siteName] { return siteName->text(); },
+             pageTold},
+            {"the site editor's icon", siteIcon, true, cropSheets, pageTold},
+            {"the icon rules sheet's tile", tile, true, cropSheets,
+             [this] { return dropPlaceTold(m_rules.errorMessage()); }},
+            {"the builder's step text", stepText, false,
+             [&session] { return session.draft()->steps[0].value; }, builderTold},
+            {"the builder's search field", search, false, [search] { return search->text(); }, builderTold},
+            {"the reminder's title", title, false, [title] { return title->text(); },
+             [this] {
+                 const std::optional<SettingsSaveBarStatus> status = m_reminder.saveBar()->status();
+                 return status ? status->text : QString();
+             }},
+        };
+    }
+
+    const std::vector<DropPlace>& places() const { return m_places; }
+    const DropPlace& place(const char* name) const
+    {
+        const auto found = std::find_if(m_places.cbegin(), m_places.cend(), [name](const DropPlace& each) {
+            return QByteArray(each.name) == name;
+        });
+        return *found;
+    }
+
+    // Shows the place's window alone, the place scrolled into view, and drags from `source` onto it
+    // with the pointer.
+    void dropOn(const DropPlace& place, DropTestDragSource& source)
+    {
+        ASSERT_NE(place.target, nullptr) << place.name;
+        QWidget* window = place.target->window();
+        for (QWidget* each : std::initializer_list<QWidget*>{&m_page, &m_rules, &m_builder, &m_reminder}) {
+            each->setVisible(each == window);
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(300);
+        const std::optional<QPoint> at = source.ready();
+        ASSERT_TRUE(at);
+        // Scrolled to once the window has settled: a place out of its pane's view would send the
+        // pointer onto whatever shows there instead.
+        for (QWidget* around = place.target->parentWidget(); around; around = around->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(around)) {
+                scroll->ensureWidgetVisible(place.target);
+            }
+        }
+        const QPoint middle = place.target->rect().center();
+        ASSERT_TRUE(eventually([&] { return place.target->visibleRegion().contains(middle); }, 3000));
+        ASSERT_TRUE(dragWithThePointer(qEnvironmentVariable("DISPLAY"), *at, *place.target,
+                                       place.target->mapToGlobal(middle)))
+            << "the drag never came over the place";
+    }
+
+private:
+    ApplicationAliasStore m_applications;
+    WebsiteSettingsPage m_page;
+    WebsiteIconRulesSheet m_rules;
+    WorkflowBuilderView m_builder;
+    ReminderEditorSheet m_reminder;
+    std::vector<DropPlace> m_places;
+    int m_cropSheetsSeen = 0;
+    QTimer m_cropCloser;
+};
+
+// Whether a label of the window shows `word`, whole.
+bool windowShowsWord(const QWidget& window, const QString& word)
+{
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const auto* elided = qobject_cast<const ElidedLabel*>(label);
+        if (label->isVisible() && (elided ? elided->fullText() : label->text()).contains(word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class DropFromAnotherProgramInnerTest : public BuilderStoresTest {
 protected:
     void SetUp() override
@@ -178,116 +380,40 @@ protected:
         ASSERT_EQ(m_store->add(workflow), std::nullopt);
         TextPaste::setClipboardReader(
             std::make_shared<X11ClipboardTextReader>(qEnvironmentVariable("DISPLAY").toLocal8Bit()));
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(m_pictureFile));
     }
     void TearDown() override { TextPaste::setClipboardReader(nullptr); }
+
+    std::unique_ptr<DropWindows> windowsIn(AppLanguage language)
+    {
+        m_settings->setAppLanguage(language);
+        TextPaste::setLanguage(language);
+        return std::make_unique<DropWindows>(DropStores{*m_websites, *m_settings, *m_store, *m_usage,
+                                                        m_folder.path(), builderServices(language)},
+                                             language);
+    }
+
+    QTemporaryDir m_pictures;
+    const QString m_pictureFile = m_pictures.filePath(QStringLiteral("icon.png"));
+    const QString m_dragged = QStringLiteral("ドロップ dropped");
 };
 
 } // namespace
 
-TEST_F(DropFromAnotherProgramInnerTest, DISABLED_OnQtsConnectionUnderAWindowManager)
+TEST_F(DropFromAnotherProgramInnerTest, DISABLED_LandsOnQtsConnectionUnderAWindowManager)
 {
-    const QString display = qEnvironmentVariable("DISPLAY");
-    constexpr AppLanguage language = AppLanguage::english;
-    QTemporaryDir dir;
-    QImage picture(32, 32, QImage::Format_ARGB32);
-    picture.fill(Qt::red);
-    const QString pictureFile = dir.filePath(QStringLiteral("icon.png"));
-    ASSERT_TRUE(picture.save(pictureFile));
-    const QString dragged = QStringLiteral("ドロップ dropped");
-
-    // Every crop sheet a dropped picture opens is closed once seen: the page's waits in a loop of its
-    // own until it closes.
-    int cropSheetsSeen = 0;
-    QTimer cropCloser;
-    QObject::connect(&cropCloser, &QTimer::timeout, [&cropSheetsSeen] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* crop = qobject_cast<WebsiteIconCropSheet*>(window); crop && crop->isVisible()) {
-                ++cropSheetsSeen;
-                crop->reject();
-            }
-        }
-    });
-    cropCloser.start(20);
-
-    // The websites page, a website being made: its name field.
-    ApplicationAliasStore applications(m_folder.path());
-    WebsiteSettingsPage page({*m_websites, *m_settings, m_store.get(), &applications, nullptr, {}},
-                             m_usage.get());
-    page.resize(900, 640);
-    page.move(0, 0);
-    page.show();
-    settle();
-    page.findChild<QPushButton*>(QStringLiteral("websites-add"))->click();
-    settle();
-    QLineEdit* siteName = page.editor()->nameField();
-
-    // The icon rules sheet and its tile.
-    WebsiteIconRulesSheet rules(*m_websites, language);
-    rules.move(0, 0);
-    rules.show();
-    QWidget* tile = nullptr;
-    for (QAbstractButton* button : rules.findChildren<QAbstractButton*>()) {
-        tile = button->acceptDrops() ? button : tile;
-    }
-    ASSERT_NE(tile, nullptr);
-
-    // The builder, a step's text in its inspector, and its search field.
-    WorkflowBuilderView builder(builderServices(language));
-    builder.resize(1000, 700);
-    builder.move(0, 0);
-    builder.show();
-    settle();
-    WorkflowBuilderSession& session = builder.session();
-    session.selectStep(session.draft()->steps[0].id);
-    settle();
-    auto* stepText = builder.findChild<SafePasteTextEdit*>(QStringLiteral("templateEditor"));
-    ASSERT_NE(stepText, nullptr);
-    QLineEdit* search = builder.findChild<WorkflowListPane*>()->searchField();
-
-    // The reminder sheet's title.
-    ReminderEditorSheet reminder({{}, 540, language, [] { return SchedulingDestinationList{}; }, {}, {}});
-    reminder.move(0, 0);
-    reminder.show();
-    settle();
-    SheetTitleField* title = reminder.titleField();
-
-    const auto cropSheets = [&cropSheetsSeen] { return QString::number(cropSheetsSeen); };
-    const auto pageTold = [&page] { return dropPlaceTold(page.model().message()); };
-    const DropPlace places[] = {
-        {"the websites page's name field", siteName, false, [siteName] { return siteName->text(); },
-         pageTold},
-        {"the icon rules sheet's tile", tile, true, cropSheets,
-         [&rules] { return dropPlaceTold(rules.errorMessage()); }},
-        {"the builder's step text", stepText, false, [&session] { return session.draft()->steps[0].value; },
-         [&session] { return session.statusMessage(); }},
-        {"the builder's search field", search, false, [search] { return search->text(); },
-         [&session] { return session.statusMessage(); }},
-        {"the reminder's title", title, false, [title] { return title->text(); },
-         [&reminder] {
-             const std::optional<SettingsSaveBarStatus> status = reminder.saveBar()->status();
-             return status ? status->text : QString();
-         }},
-    };
-    const QStringList failures{TextPaste::cutMessage(TextPaste::Cut::dropNotHandedOver, language),
-                               TextPaste::cutMessage(TextPaste::Cut::dropSourceGone, language)};
-    // Dragged from `source` onto the place, its window the only one of the test's shown.
-    const auto dropOn = [&](const DropPlace& place, DropTestDragSource& source) {
-        QWidget* window = place.target->window();
-        for (QWidget* each : std::initializer_list<QWidget*>{&page, &rules, &builder, &reminder}) {
-            each->setVisible(each == window);
-        }
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(300);
-        const std::optional<QPoint> at = source.ready();
-        ASSERT_TRUE(at);
-        ASSERT_TRUE(
-            dragWithThePointer(display, *at, place.target->mapToGlobal(place.target->rect().center())));
-    };
+    const std::unique_ptr<DropWindows> windows = windowsIn(AppLanguage::japanese);
+    const QStringList failures{
+        TextPaste::cutMessage(TextPaste::Cut::dropNotHandedOver, AppLanguage::japanese),
+        TextPaste::cutMessage(TextPaste::Cut::dropSourceGone, AppLanguage::japanese),
+        TextPaste::cutMessage(TextPaste::Cut::dropNotAnswered, AppLanguage::japanese)};
     // Whether what was dropped went in once, to what the place held before.
-    const auto landed = [&dragged](const DropPlace& place, const QString& before) {
+    const auto landed = [this](const DropPlace& place, const QString& before) {
         const QString now = place.holds();
         return place.files ? now.toInt() == before.toInt() + 1
-                           : now.count(dragged) == before.count(dragged) + 1;
+                           : now.count(m_dragged) == before.count(m_dragged) + 1;
     };
 
     std::vector<DropTestDragSource::Kind> sources{DropTestDragSource::Kind::qt};
@@ -298,16 +424,75 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_OnQtsConnectionUnderAWindowMana
             << "no GTK 3 bindings for python3: scripts/setup installs python3-gi and gir1.2-gtk-3.0";
     }
     for (const DropTestDragSource::Kind kind : sources) {
-        for (const DropPlace& place : places) {
+        for (const DropPlace& place : windows->places()) {
             SCOPED_TRACE(std::string(place.name) + ", dragged from a " +
                          (kind == DropTestDragSource::Kind::qt ? "Qt" : "GTK") + " program");
             const QString before = place.holds();
-            DropTestDragSource from(kind, place.files ? "file" : "text", place.files ? pictureFile : dragged);
-            ASSERT_NO_FATAL_FAILURE(dropOn(place, from));
+            DropTestDragSource from(kind, place.files ? "file" : "text",
+                                    place.files ? m_pictureFile : m_dragged);
+            ASSERT_NO_FATAL_FAILURE(windows->dropOn(place, from));
             EXPECT_TRUE(eventually([&] { return landed(place, before); }, 8000))
-                << place.holds().toStdString();
+                << place.holds().toStdString() << ", told: " << place.told().toStdString();
             EXPECT_TRUE(eventually([&from] { return from.saidDropped(); }, 3000));
             EXPECT_FALSE(failures.contains(place.told())) << place.told().toStdString();
+        }
+    }
+}
+
+// A Qt program that quits as it drops, and a GTK program that refuses to hand over what it dropped:
+// a text field and an icon area of each kind of window say so, and nothing goes in. Pictures of each
+// window with its word, in both languages.
+TEST_F(DropFromAnotherProgramInnerTest, DISABLED_FailedDropIsToldWhereItLanded)
+{
+    ASSERT_TRUE(gtkDragSourceRuns()) << "scripts/setup installs python3-gi and gir1.2-gtk-3.0";
+    using Kind = DropTestDragSource::Kind;
+    struct Failing {
+        Kind kind;
+        const char* mode;
+        const char* place;
+        QList<TextPaste::Cut> told;
+    };
+    // The Qt program may be gone before the drop's data is asked for, or while it is handed over.
+    const QList<TextPaste::Cut> gone{TextPaste::Cut::dropNotHandedOver, TextPaste::Cut::dropSourceGone};
+    const Failing cases[] = {
+        {Kind::qt, "quit-text", "the builder's step text", gone},
+        {Kind::qt, "quit-file", "the site editor's icon", gone},
+        {Kind::gtk, "refuse-text", "the reminder's title", {TextPaste::Cut::dropNotHandedOver}},
+        {Kind::gtk, "refuse-file", "the icon rules sheet's tile", {TextPaste::Cut::dropNotHandedOver}},
+    };
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        const std::unique_ptr<DropWindows> windows = windowsIn(language);
+        QStringList words;
+        for (const TextPaste::Cut cut : {TextPaste::Cut::dropNotHandedOver, TextPaste::Cut::dropSourceGone,
+                                         TextPaste::Cut::dropNotAnswered}) {
+            words.append(TextPaste::cutMessage(cut, language));
+        }
+        // Each window takes one failing drop, so the word seen is this drop's.
+        for (const Failing& failing : cases) {
+            const DropPlace& place = windows->place(failing.place);
+            SCOPED_TRACE(std::string(failing.mode) + " on " + place.name +
+                         (language == AppLanguage::japanese ? ", in Japanese" : ", in English"));
+            ASSERT_FALSE(words.contains(place.told()));
+            const QString before = place.holds();
+            const bool files = QByteArray(failing.mode).endsWith("file");
+            DropTestDragSource from(failing.kind, failing.mode, files ? m_pictureFile : m_dragged);
+            ASSERT_NO_FATAL_FAILURE(windows->dropOn(place, from));
+            ASSERT_TRUE(eventually([&] { return words.contains(place.told()); }, 8000))
+                << place.told().toStdString();
+            QStringList expected;
+            for (const TextPaste::Cut cut : failing.told) {
+                expected.append(TextPaste::cutMessage(cut, language));
+            }
+            EXPECT_TRUE(expected.contains(place.told())) << place.told().toStdString();
+            EXPECT_TRUE(
+                eventually([&] { return windowShowsWord(*place.target->window(), place.told()); }, 3000));
+            EXPECT_EQ(place.holds(), before);
+            QTest::qWait(200);
+            saveScreenshot(*place.target->window(),
+                           QStringLiteral("failed-drop-%1-%2")
+                               .arg(QString::fromLatin1(failing.mode), language == AppLanguage::japanese
+                                                                           ? QStringLiteral("ja")
+                                                                           : QStringLiteral("en")));
         }
     }
 }

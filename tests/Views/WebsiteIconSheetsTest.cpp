@@ -6,6 +6,7 @@
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteIconRulesSheet.h"
 #include "Views/Settings/WebsiteRuleOverwriteSheet.h"
+#include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/WebsiteIconView.h"
 
 #include <QCoreApplication>
@@ -326,6 +327,19 @@ TEST_F(WebsiteIconRulesSheetTest, InAFixedPlaceAPictureReachesAsFarOnBothSides)
                                 {});
         ASSERT_EQ(step.drawn(), WorkflowActionIcon::Drawn::website);
         roomShows(step.grab().toImage(), WorkflowActionIcon::side, across);
+    }
+}
+
+// The new rule's group has a semibold title; what it holds (the tile's caption, the text field and
+// its placeholder) keeps the ordinary weight.
+TEST_F(WebsiteIconRulesSheetTest, WhatTheNewRulesGroupHoldsKeepsTheOrdinaryWeight)
+{
+    WebsiteIconRulesSheet rules(store, AppLanguage::english);
+    const auto* group = rules.findChild<QuorlinGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->findChild<QLineEdit*>(), nullptr);
+    for (const QWidget* held : group->findChildren<QWidget*>()) {
+        EXPECT_EQ(held->font().weight(), QFont::Normal) << held->metaObject()->className();
     }
 }
 

@@ -80,17 +80,18 @@ ActivityHistoryPage::ActivityHistoryPage(Inputs inputs, QWidget* parent)
     savingColumn->setSpacing(10);
     m_enabled = new QCheckBox(dashboardText(DashboardText::historySwitch, language));
     m_enabled->setObjectName(QStringLiteral("activity-history-enabled"));
-    m_enabled->setFont(QApplication::font());
+    m_enabled->setFont(QuorlinGroupBox::contentFont());
     m_enabled->setChecked(m_inputs.settings.activityHistoryEnabled());
     connect(m_enabled, &QCheckBox::toggled, this,
             [this](bool on) { m_inputs.settings.setActivityHistoryEnabled(on); });
     savingColumn->addWidget(m_enabled);
     auto* retentionRow = new QHBoxLayout;
     auto* retentionTitle = new QLabel(dashboardText(DashboardText::historyRetention, language));
-    retentionTitle->setFont(QApplication::font());
+    retentionTitle->setFont(QuorlinGroupBox::contentFont());
     retentionRow->addWidget(retentionTitle);
     m_retention = new QComboBox;
     m_retention->setObjectName(QStringLiteral("activity-history-retention"));
+    m_retention->setFont(QuorlinGroupBox::contentFont());
     m_retention->setAccessibleName(retentionTitle->text());
     for (const int days : kRetentionChoices) {
         m_retention->addItem(

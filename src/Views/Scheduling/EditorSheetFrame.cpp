@@ -97,12 +97,15 @@ void EditorSheetFrame::refreshSaveBar()
 {
     const std::optional<QString> message = validationMessage();
     m_saveBar->setSaveDisabled(message.has_value());
-    if (message) {
+    // The word about a paste or drop answers what the user just did, and goes at the next edit: it
+    // shows over what the sheet still lacks (a new sheet lacks its title, the very field a failed
+    // drop was meant to fill), which shows again after it.
+    if (m_pasteNotice) {
+        m_saveBar->setStatus(SettingsSaveBarStatus{*m_pasteNotice, false, true});
+    } else if (message) {
         m_saveBar->setStatus(SettingsSaveBarStatus{*message, true});
     } else if (m_saveFailure) {
         m_saveBar->setStatus(SettingsSaveBarStatus{*m_saveFailure, true});
-    } else if (m_pasteNotice) {
-        m_saveBar->setStatus(SettingsSaveBarStatus{*m_pasteNotice, false, true});
     } else {
         m_saveBar->setStatus(std::nullopt);
     }

@@ -2,7 +2,6 @@
 
 #include "Views/Shared/QuorlinButtons.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -21,11 +20,7 @@ QWidget* groupBox(const QString& title, int spacing, QVBoxLayout*& content, QWid
     auto* outer = new QVBoxLayout(box);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* inner = new QWidget(box);
-    // The box's title is semibold; its content keeps the ordinary weight. The weight is set on its
-    // own: the application's font as it is resolves nothing and would let the title's weight through.
-    QFont plain = QApplication::font();
-    plain.setWeight(QFont::Normal);
-    inner->setFont(plain);
+    inner->setFont(QuorlinGroupBox::contentFont());
     content = new QVBoxLayout(inner);
     content->setContentsMargins(8, 8, 8, 8);
     content->setSpacing(spacing);

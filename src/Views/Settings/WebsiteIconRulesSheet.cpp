@@ -254,8 +254,7 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
     auto* group = new QuorlinGroupBox(t.group);
     auto* newRow = new QHBoxLayout(group);
     newRow->setSpacing(14);
-    // The group's semibold title font is not for its controls.
-    const QFont regular = font();
+    const QFont regular = QuorlinGroupBox::contentFont();
     m_dropTarget = new WebsiteIconDropTarget(t.dropCaption, group);
     m_dropTarget->setFont(regular);
     m_dropTarget->onDrop = [this](const QList<QUrl>& urls) { return importDroppedUrls(urls); };
@@ -270,6 +269,7 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
     connect(m_newText, &QLineEdit::textChanged, this, &WebsiteIconRulesSheet::refresh);
     newRow->addWidget(m_newText, 1);
     m_addButton = new QuorlinPrimaryButton(t.add);
+    m_addButton->setFont(regular);
     m_addButton->setAutoDefault(false);
     connect(m_addButton, &QPushButton::clicked, this, &WebsiteIconRulesSheet::addRule);
     newRow->addWidget(m_addButton);

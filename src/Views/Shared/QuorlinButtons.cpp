@@ -5,6 +5,7 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -149,6 +150,15 @@ QuorlinGroupBox::QuorlinGroupBox(const QString& title, QWidget* parent) : QGroup
     setFont(titleFont);
     // Padding 16 all round; the content starts 12 below the title.
     setContentsMargins(16, 16 + QFontMetrics(titleFont).height() + 12, 16, 16);
+}
+
+QFont QuorlinGroupBox::contentFont()
+{
+    // The weight is set on its own: the application's font as it is resolves nothing, and a widget
+    // given it would still take the box's weight.
+    QFont plain = QApplication::font();
+    plain.setWeight(QFont::Normal);
+    return plain;
 }
 
 void QuorlinGroupBox::paintEvent(QPaintEvent*)

@@ -42,6 +42,10 @@ class QuorlinGroupBox : public QGroupBox {
 public:
     explicit QuorlinGroupBox(const QString& title, QWidget* parent = nullptr);
 
+    // The font for what the box holds: the title's is semibold, and its controls would take that
+    // weight from the box unless they are given the ordinary one.
+    static QFont contentFont();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

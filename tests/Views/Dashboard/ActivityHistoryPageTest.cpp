@@ -158,6 +158,18 @@ TEST_F(ActivityHistoryPageTest, SettingsAreWrittenAtOnceAndClearingAsksFirst)
     EXPECT_TRUE(history->findChild<QWidget*>("activity-history-empty"));
 }
 
+// The saving group's title is semibold; its switch, the retention's title and picker keep the
+// ordinary weight.
+TEST_F(ActivityHistoryPageTest, TheSavingGroupsControlsKeepTheOrdinaryWeight)
+{
+    auto history = page();
+    QWidget* group = history->enabledSwitch()->parentWidget();
+    ASSERT_NE(qobject_cast<QGroupBox*>(group), nullptr);
+    for (const QWidget* held : group->findChildren<QWidget*>()) {
+        EXPECT_EQ(held->font().weight(), QFont::Normal) << held->metaObject()->className();
+    }
+}
+
 TEST_F(ActivityHistoryPageTest, AStoredRetentionThePickerLacksShowsAsTheNearestChoice)
 {
     const std::pair<int, int> cases[] = {{1, 1},   {7, 7},   {14, 7},   {19, 30}, {30, 30}, {60, 30},

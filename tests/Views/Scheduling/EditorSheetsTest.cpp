@@ -478,14 +478,18 @@ TEST(EditorSheetsTest, ADropOnTheTitleThatFailedOrWasCutIsToldAndStaysUntilTheNe
 {
     using Outcome = ClipboardTextReader::Outcome;
     const struct {
+        QString before;
         ClipboardTextReader::Read read;
         TextPaste::Cut told;
         QString title;
     } cases[] = {
-        {{Outcome::noAnswer, {}}, TextPaste::Cut::dropNotAnswered, "tt"},
+        {"tt", {Outcome::noAnswer, {}}, TextPaste::Cut::dropNotAnswered, "tt"},
         // The dragging program refused to hand over what it offered.
-        {{Outcome::nothing, {}}, TextPaste::Cut::dropNotHandedOver, "tt"},
-        {{Outcome::text, QString(6000, QLatin1Char('z'))},
+        {"tt", {Outcome::nothing, {}}, TextPaste::Cut::dropNotHandedOver, "tt"},
+        // Onto a new reminder's empty title: the word shows over the title the sheet still lacks.
+        {"", {Outcome::nothing, {}}, TextPaste::Cut::dropNotHandedOver, ""},
+        {"tt",
+         {Outcome::text, QString(6000, QLatin1Char('z'))},
          TextPaste::Cut::shortened,
          "tt" + QString(SheetTitleField::kMaximumLength - 2, QLatin1Char('z'))},
     };
@@ -497,7 +501,7 @@ TEST(EditorSheetsTest, ADropOnTheTitleThatFailedOrWasCutIsToldAndStaysUntilTheNe
     SettingsSaveBar* bar = sheet.saveBar();
     for (const auto& each : cases) {
         SCOPED_TRACE(int(each.told));
-        field->setText(QStringLiteral("tt"));
+        field->setText(each.before);
         auto reader = std::make_shared<HeldClipboardReader>(each.read);
         const ClipboardReaderSet set(reader);
         // The dragging program hands over at once.
@@ -516,7 +520,11 @@ TEST(EditorSheetsTest, ADropOnTheTitleThatFailedOrWasCutIsToldAndStaysUntilTheNe
         EXPECT_EQ(told->text, TextPaste::cutMessage(each.told, AppLanguage::english));
         field->setFocus();
         field->moveCursor(QTextCursor::End);
-        QTest::keyClick(field, Qt::Key_Backspace);
+        if (each.title.isEmpty()) {
+            QTest::keyClick(field, Qt::Key_T);
+        } else {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        }
         EXPECT_FALSE(bar->status());
     }
 }
