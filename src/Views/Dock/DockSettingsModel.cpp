@@ -238,11 +238,17 @@ QList<UsageItemInfo> DockSettingsModel::pickerEntries() const
             rest.append(std::move(*item));
         }
     }
-    const QCollator collator = LocalizedStandardOrder::collator();
-    std::stable_sort(rest.begin(), rest.end(), [&collator](const UsageItemInfo& a, const UsageItemInfo& b) {
-        return collator.compare(a.title, b.title) < 0;
-    });
-    return first + rest;
+    QStringList titles;
+    titles.reserve(rest.size());
+    for (const UsageItemInfo& item : std::as_const(rest)) {
+        titles.append(item.title);
+    }
+    QList<UsageItemInfo> entries = std::move(first);
+    entries.reserve(entries.size() + rest.size());
+    for (const qsizetype place : LocalizedStandardOrder::places(titles, LocalizedStandardOrder::collator())) {
+        entries.append(std::move(rest[place]));
+    }
+    return entries;
 }
 
 bool DockSettingsModel::sitesComing() const

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -252,9 +253,9 @@ TEST_F(DockViewsTest, ThePickerIsUsedFromTheKeyboard)
     ASSERT_TRUE(picker);
     QApplication::setActiveWindow(picker);
     QCoreApplication::processEvents();
-    QListWidget* list = picker->list();
+    QListView* list = picker->list();
     ASSERT_TRUE(picker->searchField()->hasFocus());
-    const auto currentID = [list] { return list->currentItem()->data(Qt::UserRole + 1).toString(); };
+    const auto currentID = [list] { return list->currentIndex().data(Qt::UserRole + 1).toString(); };
 
     // ↓ enters the list on the first row that can be chosen, passing the one already in.
     QTest::keyClick(picker->searchField(), Qt::Key_Down);
