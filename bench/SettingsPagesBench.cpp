@@ -12,6 +12,9 @@
 //                             until the sites are listed; min, median and max as counters;
 //   BM_DockPickerAtStart      the dock page's "選んで追加…" sheet opened the same way: the longest
 //                             stop until it is shown, and until the sites are offered;
+//   BM_DockPickerOpens        that sheet opened over N sites in a program that has settled: the
+//                             main thread's longest stop until it is drawn (min, median and max as
+//                             counters);
 //   BM_BuilderWebsitePickerOpens  the command builder's sheet of websites made and shown over N
 //                             sites: the time until it is drawn, and the main thread's longest stop
 //                             (min, median and max as counters);
@@ -425,6 +428,41 @@ BENCHMARK(BM_BuilderWebsitePickerOpens)
     ->Iterations(7)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The dock page's "選んで追加…" sheet opened over N sites in a program that has settled: the main
+// thread's longest stop from the request until the sheet is drawn and a moment after.
+void BM_DockPickerOpens(benchmark::State& state)
+{
+    SettingsProgram& program = programWith(int(state.range(0)), 0);
+    WebsiteStore& websites = *program.composition->stores().websites;
+    eventLoopWaitFor([&websites] { return websites.isLoaded(); }, 20000);
+    program.view().selectPage(SettingsPage::dock);
+    BenchPaint::settle(3000);
+    DockSettingsPage* page = program.page<DockSettingsPage>();
+    if (!page) {
+        state.SkipWithError("the dock page was not shown");
+        return;
+    }
+    std::vector<double> stops;
+    for (auto _ : state) {
+        BenchPaint::settle(2000);
+        MainThreadPauses pauses;
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<DockItemPickerSheet> sheet = page->openPicker();
+        eventLoopWaitFor([&sheet] { return sheet && sheet->isVisible(); }, 5000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        eventLoopTurnFor(300);
+        stops.push_back(pauses.take());
+        if (sheet) {
+            sheet->close();
+        }
+    }
+    state.counters["stopMinMs"] = BenchSupport::percentile(stops, 0);
+    state.counters["stopMedianMs"] = BenchSupport::percentile(stops, 0.5);
+    state.counters["stopMaxMs"] = BenchSupport::percentile(stops, 1);
+}
+BENCHMARK(BM_DockPickerOpens)->Arg(50000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WebsitesPageSearchKey(benchmark::State& state)
 {
