@@ -84,6 +84,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Xlib's event names would shadow Qt's.
@@ -105,6 +106,19 @@ double waitUntilDrawn(BenchPaint::Watch& paint, BenchDesktop::DamageWatch& damag
         }
     }
     return -1;
+}
+
+// Shows `window` (watched from when it exists) and gives the milliseconds from `clock`'s start until
+// it is drawn, negative when not seen within a second; none when the X server cannot tell.
+std::optional<double> showUntilDrawn(QWidget& window, const QElapsedTimer& clock)
+{
+    BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
+    if (!damage.watch(quint32(window.winId()))) {
+        return std::nullopt;
+    }
+    BenchPaint::Watch paint([&window]() -> QWidget* { return &window; });
+    window.show();
+    return waitUntilDrawn(paint, damage, clock);
 }
 
 // Milliseconds from `request` until the watched widget is painted and the X server has new
@@ -253,14 +267,12 @@ void BM_HotkeysSheetOpens(benchmark::State& state)
         clock.start();
         ShortcutLibraryEditorSheet sheet(library, environment, std::nullopt, false, AppLanguage::japanese);
         sheet.resize(1000, 640);
-        BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
-        if (!damage.watch(quint32(sheet.winId()))) {
+        const std::optional<double> drawn = showUntilDrawn(sheet, clock);
+        if (!drawn) {
             state.SkipWithError("the X server has no DAMAGE extension");
             return;
         }
-        BenchPaint::Watch paint([&sheet]() -> QWidget* { return &sheet; });
-        sheet.show();
-        record(state, waitUntilDrawn(paint, damage, clock), missed);
+        record(state, *drawn, missed);
     }
     state.counters["sites"] = double(library.profiles().size());
     state.counters["missed"] = missed;
@@ -407,14 +419,12 @@ void BM_BuilderWebsitePickerOpens(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         WebsitePickerSheet sheet(websites, AppLanguage::japanese, {});
-        BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
-        if (!damage.watch(quint32(sheet.winId()))) {
+        const std::optional<double> drawn = showUntilDrawn(sheet, clock);
+        if (!drawn) {
             state.SkipWithError("the X server has no DAMAGE extension");
             return;
         }
-        BenchPaint::Watch paint([&sheet]() -> QWidget* { return &sheet; });
-        sheet.show();
-        record(state, waitUntilDrawn(paint, damage, clock), missed);
+        record(state, *drawn, missed);
         eventLoopTurnFor(200);
         stops.push_back(pauses.take());
     }
@@ -658,27 +668,23 @@ void pageOverSites(benchmark::State& state, SettingsPage page)
     state.counters["maxMs"] = BenchSupport::percentile(stops, 1);
 }
 
+// At 50,000 sites, in the first seconds of a start and later, seven openings each.
+void overSitesRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->Args({50000, 0})->Args({50000, 1})->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_CommandsPageOverSites(benchmark::State& state)
 {
     pageOverSites(state, SettingsPage::commands);
 }
-BENCHMARK(BM_CommandsPageOverSites)
-    ->Args({50000, 0})
-    ->Args({50000, 1})
-    ->Iterations(7)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandsPageOverSites)->Apply(overSitesRuns);
 
 void BM_HotkeysPageOverSites(benchmark::State& state)
 {
     pageOverSites(state, SettingsPage::hotkeys);
 }
-BENCHMARK(BM_HotkeysPageOverSites)
-    ->Args({50000, 0})
-    ->Args({50000, 1})
-    ->Iterations(7)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotkeysPageOverSites)->Apply(overSitesRuns);
 
 } // namespace
 
