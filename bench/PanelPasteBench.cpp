@@ -26,6 +26,7 @@
 #include "PrivateDesktop.h"
 
 #include "App/AppComposition.h"
+#include "App/AppStores.h"
 #include "App/LauncherPanelController.h"
 #include "App/LinuxAppEnvironment.h"
 #include "Core/CandidateIdentifier.h"
@@ -36,6 +37,7 @@
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
 #include "Services/UsageStore.h"
+#include "Services/WebsiteStore.h"
 #include "Views/Launcher/LauncherSearchField.h"
 #include "Views/Launcher/LauncherView.h"
 
@@ -240,7 +242,13 @@ struct PanelPasteProgram {
             return;
         }
         // What the timed steps go through: every site keyed by the website source, and its tags
-        // matched as typed (every site tagged "work"; some aliases match the letters too).
+        // matched as typed (every site tagged "work"; some aliases match the letters too). The
+        // sites are read and keyed on workers after the start: they are waited for.
+        WebsiteStore& websites = *composition->stores().websites;
+        panelPasteWaitFor([&websites, &search, siteCount] {
+            return websites.isLoaded() &&
+                   search.websiteCandidates(QStringLiteral("example")).size() == siteCount;
+        });
         const qsizetype keyed = search.websiteCandidates(QStringLiteral("example")).size();
         const qsizetype tagged = search.websiteCandidates(QStringLiteral("wor")).size();
         if (keyed != siteCount || tagged < (siteCount + 6) / 7) {

@@ -12,6 +12,12 @@
 //                             until the sites are listed; min, median and max as counters;
 //   BM_DockPickerAtStart      the dock page's "選んで追加…" sheet opened the same way: the longest
 //                             stop until it is shown, and until the sites are offered;
+//   BM_DockPickerOpens        that sheet opened over N sites in a program that has settled: the
+//                             main thread's longest stop until it is drawn (min, median and max as
+//                             counters);
+//   BM_BuilderWebsitePickerOpens  the command builder's sheet of websites made and shown over N
+//                             sites: the time until it is drawn, and the main thread's longest stop
+//                             (min, median and max as counters);
 //   BM_WebsitesPageSearchKey  one letter typed into its search field, or taken back;
 //   BM_WebsitesPageSelect     the next (or previous) website chosen in its list with ↓ (↑);
 //   BM_CommandsPageOpens      the commands page chosen in the sidebar, over N commands;
@@ -26,7 +32,9 @@
 //                             done (1.5 s), in a program started afresh for each opening (/0, the
 //                             first seconds after a start) or in one long running (/1, later);
 //                             min, median and max as counters. Run it pinned to two cores:
-//                             taskset -c 0,1.
+//                             taskset -c 0,1;
+//   BM_HotkeysPageOverSites   the hot-keys page chosen the same way, over the same library, whose
+//                             list of services holds a row for each mirrored site.
 // A request that was not seen drawn within a second counts as `missed`.
 
 #include "BenchSupport.h"
@@ -41,6 +49,7 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Services/WorkflowStore.h"
+#include "Views/Builder/WebsitePickerSheet.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Builder/WorkflowListPane.h"
@@ -71,9 +80,11 @@
 
 #include "XTestInput.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Xlib's event names would shadow Qt's.
@@ -95,6 +106,19 @@ double waitUntilDrawn(BenchPaint::Watch& paint, BenchDesktop::DamageWatch& damag
         }
     }
     return -1;
+}
+
+// Shows `window` (watched from when it exists) and gives the milliseconds from `clock`'s start until
+// it is drawn, negative when not seen within a second; none when the X server cannot tell.
+std::optional<double> showUntilDrawn(QWidget& window, const QElapsedTimer& clock)
+{
+    BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
+    if (!damage.watch(quint32(window.winId()))) {
+        return std::nullopt;
+    }
+    BenchPaint::Watch paint([&window]() -> QWidget* { return &window; });
+    window.show();
+    return waitUntilDrawn(paint, damage, clock);
 }
 
 // Milliseconds from `request` until the watched widget is painted and the X server has new
@@ -243,14 +267,12 @@ void BM_HotkeysSheetOpens(benchmark::State& state)
         clock.start();
         ShortcutLibraryEditorSheet sheet(library, environment, std::nullopt, false, AppLanguage::japanese);
         sheet.resize(1000, 640);
-        BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
-        if (!damage.watch(quint32(sheet.winId()))) {
+        const std::optional<double> drawn = showUntilDrawn(sheet, clock);
+        if (!drawn) {
             state.SkipWithError("the X server has no DAMAGE extension");
             return;
         }
-        BenchPaint::Watch paint([&sheet]() -> QWidget* { return &sheet; });
-        sheet.show();
-        record(state, waitUntilDrawn(paint, damage, clock), missed);
+        record(state, *drawn, missed);
     }
     state.counters["sites"] = double(library.profiles().size());
     state.counters["missed"] = missed;
@@ -376,10 +398,81 @@ void BM_DockPickerAtStart(benchmark::State& state)
         },
         [&sheet](SettingsView&) { return sheet && sheet->isVisible(); },
         [&sheet](AppComposition& composition) {
-            return sheet && composition.stores().websites->isLoaded() && sheet->list()->count() > 1000;
+            return sheet && composition.stores().websites->isLoaded() &&
+                   sheet->list()->model()->rowCount() > 1000;
         });
 }
 BENCHMARK(BM_DockPickerAtStart)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The command builder's sheet of websites to open, made and shown over the program's N sites:
+// the main thread's longest stop until it is drawn, and its time.
+void BM_BuilderWebsitePickerOpens(benchmark::State& state)
+{
+    SettingsProgram& program = programWith(int(state.range(0)), 0);
+    WebsiteStore& websites = *program.composition->stores().websites;
+    eventLoopWaitFor([&websites] { return websites.isLoaded(); }, 20000);
+    std::vector<double> stops;
+    int missed = 0;
+    for (auto _ : state) {
+        BenchPaint::settle(2000);
+        MainThreadPauses pauses;
+        QElapsedTimer clock;
+        clock.start();
+        WebsitePickerSheet sheet(websites, AppLanguage::japanese, {});
+        const std::optional<double> drawn = showUntilDrawn(sheet, clock);
+        if (!drawn) {
+            state.SkipWithError("the X server has no DAMAGE extension");
+            return;
+        }
+        record(state, *drawn, missed);
+        eventLoopTurnFor(200);
+        stops.push_back(pauses.take());
+    }
+    state.counters["stopMinMs"] = BenchSupport::percentile(stops, 0);
+    state.counters["stopMedianMs"] = BenchSupport::percentile(stops, 0.5);
+    state.counters["stopMaxMs"] = BenchSupport::percentile(stops, 1);
+    state.counters["missed"] = missed;
+}
+BENCHMARK(BM_BuilderWebsitePickerOpens)
+    ->Arg(50000)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The dock page's "選んで追加…" sheet opened over N sites in a program that has settled: the main
+// thread's longest stop from the request until the sheet is drawn and a moment after.
+void BM_DockPickerOpens(benchmark::State& state)
+{
+    SettingsProgram& program = programWith(int(state.range(0)), 0);
+    WebsiteStore& websites = *program.composition->stores().websites;
+    eventLoopWaitFor([&websites] { return websites.isLoaded(); }, 20000);
+    program.view().selectPage(SettingsPage::dock);
+    BenchPaint::settle(3000);
+    DockSettingsPage* page = program.page<DockSettingsPage>();
+    if (!page) {
+        state.SkipWithError("the dock page was not shown");
+        return;
+    }
+    std::vector<double> stops;
+    for (auto _ : state) {
+        BenchPaint::settle(2000);
+        MainThreadPauses pauses;
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<DockItemPickerSheet> sheet = page->openPicker();
+        eventLoopWaitFor([&sheet] { return sheet && sheet->isVisible(); }, 5000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        eventLoopTurnFor(300);
+        stops.push_back(pauses.take());
+        if (sheet) {
+            sheet->close();
+        }
+    }
+    state.counters["stopMinMs"] = BenchSupport::percentile(stops, 0);
+    state.counters["stopMedianMs"] = BenchSupport::percentile(stops, 0.5);
+    state.counters["stopMaxMs"] = BenchSupport::percentile(stops, 1);
+}
+BENCHMARK(BM_DockPickerOpens)->Arg(50000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_WebsitesPageSearchKey(benchmark::State& state)
 {
@@ -502,31 +595,39 @@ BENCHMARK(BM_CommandsPageQuietSave)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The commands page opened over websites mirrored into the shortcut library: the longest stop of
-// the main thread from the click until the page and what it set off are done.
-double commandsPageStopOverSites(BenchProgram::ProgramAtHand& program, BenchInput::XTestInput& input)
+// A page opened over websites mirrored into the shortcut library: the longest stop of the main
+// thread from the click on its sidebar row until the page and what it set off are done.
+double pageStopOverSites(BenchProgram::ProgramAtHand& program, BenchInput::XTestInput& input,
+                         SettingsPage page)
 {
     SettingsView& view = *program.composition->settingsWindow().view();
     view.selectPage(SettingsPage::settings);
-    SettingsSidebarRow* row = view.sidebar()->row(SettingsPage::commands);
+    SettingsSidebarRow* row = view.sidebar()->row(page);
     input.moveTo(*row, row->rect().center());
     MainThreadPauses pauses;
     eventLoopTurnFor(20);
     pauses.take();
     input.click();
-    eventLoopWaitFor(
-        [&view] {
-            QWidget* shown = view.currentPage();
-            return shown &&
-                   (qobject_cast<WorkflowBuilderView*>(shown) || shown->findChild<WorkflowBuilderView*>());
-        },
-        3000);
-    // The library comes in after the page shows; its arrival is counted too.
+    eventLoopWaitFor([&view, page] { return view.selectedPage() == page && view.currentPage(); }, 3000);
+    // The library comes in after the page shows; its arrival is counted too: a page that reads its
+    // own is waited for until it has it.
     eventLoopTurnFor(1500);
+    const QPointer<QWidget> shown = view.currentPage();
+    eventLoopWaitFor(
+        [&shown] {
+            const auto stores = shown ? shown->findChildren<WorkflowShortcutLibraryStore*>()
+                                      : QList<WorkflowShortcutLibraryStore*>();
+            return std::all_of(stores.cbegin(), stores.cend(),
+                               [](const WorkflowShortcutLibraryStore* store) { return store->isLoaded(); });
+        },
+        20000);
+    eventLoopTurnFor(300);
     return pauses.take();
 }
 
-void BM_CommandsPageOverSites(benchmark::State& state)
+// `page` opened with `state.range(0)` websites mirrored and 500 commands, in a program started
+// afresh for each opening (range(1) 0) or in one long running (1).
+void pageOverSites(benchmark::State& state, SettingsPage page)
 {
     const int sites = int(state.range(0));
     const bool later = state.range(1) == 1;
@@ -557,7 +658,7 @@ void BM_CommandsPageOverSites(benchmark::State& state)
             // Shown and painted once, as a user sees it before reaching for a page.
             eventLoopTurnFor(300);
         }
-        const double stop = commandsPageStopOverSites(*running, input);
+        const double stop = pageStopOverSites(*running, input, page);
         stops.push_back(stop);
         state.SetIterationTime(stop / 1e3);
     }
@@ -566,12 +667,24 @@ void BM_CommandsPageOverSites(benchmark::State& state)
     state.counters["medianMs"] = BenchSupport::percentile(stops, 0.5);
     state.counters["maxMs"] = BenchSupport::percentile(stops, 1);
 }
-BENCHMARK(BM_CommandsPageOverSites)
-    ->Args({50000, 0})
-    ->Args({50000, 1})
-    ->Iterations(7)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+// At 50,000 sites, in the first seconds of a start and later, seven openings each.
+void overSitesRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->Args({50000, 0})->Args({50000, 1})->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+void BM_CommandsPageOverSites(benchmark::State& state)
+{
+    pageOverSites(state, SettingsPage::commands);
+}
+BENCHMARK(BM_CommandsPageOverSites)->Apply(overSitesRuns);
+
+void BM_HotkeysPageOverSites(benchmark::State& state)
+{
+    pageOverSites(state, SettingsPage::hotkeys);
+}
+BENCHMARK(BM_HotkeysPageOverSites)->Apply(overSitesRuns);
 
 } // namespace
 

@@ -3,6 +3,10 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace {
 
 // The C locale has no collation of its own (Qt then compares code points, numbers included);
@@ -51,6 +55,21 @@ QCollator collator(const QLocale& locale)
     c.setNumericMode(true);
     c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;
+}
+
+QList<qsizetype> places(const QStringList& names, const QCollator& collator)
+{
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(names.size()));
+    for (const QString& name : names) {
+        keys.push_back(collator.sortKey(name));
+    }
+    QList<qsizetype> order(names.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
+    });
+    return order;
 }
 
 } // namespace LocalizedStandardOrder

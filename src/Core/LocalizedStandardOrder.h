@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QCollator>
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // The order of names the way a file manager sorts them: case ignored, numbers by value
 // ("Item 2" before "Item 10"), in the current locale.
@@ -17,6 +19,10 @@ QCollator collator(const QLocale& locale);
 // This thread's collator of `compare`, set up once per thread and locale: for callers that sort
 // many times (every keystroke) and compare a few names each time.
 const QCollator& threadCollator();
+// The positions of `names` in the order of `collator`, equal names in their given order. Each
+// name's key is made once and two keys compare as bytes: a sort of tens of thousands of names by
+// `compare` would look the locale up and compare the texts afresh at each of a million steps.
+QList<qsizetype> places(const QStringList& names, const QCollator& collator);
 inline bool lessThan(const QString& a, const QString& b)
 {
     return compare(a, b) < 0;

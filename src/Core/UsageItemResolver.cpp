@@ -62,10 +62,7 @@ std::optional<UsageItemInfo> UsageItemResolver::resolve(const QString& identifie
             return std::nullopt;
         }
         const auto found = m_websites.cbegin() + *row;
-        const std::optional<QUrl> icon = m_websiteIconURL ? m_websiteIconURL(*found) : std::nullopt;
-        return UsageItemInfo{identifier, *kind, found->name,
-                             icon ? UsageItemIcon::image(icon->toString())
-                                  : UsageItemIcon::symbol(QStringLiteral("globe"))};
+        return websiteItem(identifier, *found, m_websiteIconURL ? m_websiteIconURL(*found) : std::nullopt);
     }
     case UsageItemKind::command: {
         const auto found = m_workflows.constFind(identifier.mid(9));
@@ -78,6 +75,14 @@ std::optional<UsageItemInfo> UsageItemResolver::resolve(const QString& identifie
         break;
     }
     return std::nullopt;
+}
+
+UsageItemInfo UsageItemResolver::websiteItem(const QString& identifier, const RegisteredWebsite& website,
+                                             const std::optional<QUrl>& icon)
+{
+    return UsageItemInfo{identifier, UsageItemKind::website, website.name,
+                         icon ? UsageItemIcon::image(icon->toString())
+                              : UsageItemIcon::symbol(QStringLiteral("globe"))};
 }
 
 UsageItemResolver::ApplicationLookup UsageItemResolver::lookupFromOneScan(ApplicationScan scan)

@@ -41,6 +41,9 @@ public:
     // second, so a screen with many uninstalled items must not scan once per item.
     static ApplicationLookup lookupFromOneScan(ApplicationScan scan);
     static UsageItemIcon commandIcon(const WorkflowDefinition& workflow);
+    // A site as an item, named by `identifier`, with its icon's file when it has one.
+    static UsageItemInfo websiteItem(const QString& identifier, const RegisteredWebsite& website,
+                                     const std::optional<QUrl>& icon);
 
 private:
     QHash<QString, IndexedApplication> m_applications;

@@ -51,7 +51,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -194,7 +194,7 @@ TEST_P(DrawnLayoutTest, EveryControlOfThePageIsDrawnWhole)
         ASSERT_NE(library, nullptr);
         library->beginNewWebService();
         ASSERT_TRUE(laidOut(m_composition->settingsWindow().window()));
-        auto* list = library->findChild<QListWidget*>();
+        auto* list = library->findChild<QListView*>(QStringLiteral("libraryServices"));
         ASSERT_NE(list, nullptr);
         list->scrollToTop();
         settle();

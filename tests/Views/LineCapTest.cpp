@@ -21,7 +21,7 @@
 #include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QToolTip>
 #include <QUuid>
 
@@ -102,16 +102,16 @@ protected:
         settle();
         picker.grab().save(lineCapScreenshots() + "/line-cap-website-picker-" + QString::number(part) + "-" +
                            language.rawValue() + ".png");
-        const auto* list = picker.findChild<QListWidget*>();
-        if (!list || list->count() != 1) {
+        const auto* list = picker.findChild<QListView*>();
+        if (!list || list->model()->rowCount() != 1) {
             return {{}, {}, "no row"};
         }
-        const QListWidgetItem* item = list->item(0);
+        const QString tip = list->model()->index(0, 0).data(Qt::ToolTipRole).toString();
         // What the tile draws: the name's lines, then the address's one line.
         const QStringList lines = picker.tileLines(0);
         const QStringList shown = part == 0 ? lines.mid(0, lines.size() - 1) : lines.mid(lines.size() - 1);
         // The tile's own fonts and widths are checked by the pickers' tests.
-        LineCapDrawn drawn{shown, item->toolTip().section('\n', part, part), {}};
+        LineCapDrawn drawn{shown, tip.section('\n', part, part), {}};
         return drawn;
     }
 

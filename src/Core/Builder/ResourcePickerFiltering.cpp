@@ -8,21 +8,40 @@ namespace ResourcePickerFiltering {
 
 QList<RegisteredWebsite> websites(const QList<RegisteredWebsite>& all, const QString& search)
 {
-    const QString query = search.trimmed();
-    QList<RegisteredWebsite> result;
+    return matchingWebsites(websitesByName(all), search);
+}
+
+QList<RegisteredWebsite> websitesByName(const QList<RegisteredWebsite>& all)
+{
+    QStringList names;
+    names.reserve(all.size());
     for (const RegisteredWebsite& website : all) {
+        names.append(website.name);
+    }
+    QList<RegisteredWebsite> sorted;
+    sorted.reserve(all.size());
+    for (const qsizetype place : LocalizedStandardOrder::places(names, LocalizedStandardOrder::collator())) {
+        sorted.append(all[place]);
+    }
+    return sorted;
+}
+
+QList<RegisteredWebsite> matchingWebsites(const QList<RegisteredWebsite>& sorted, const QString& search)
+{
+    const QString query = search.trimmed();
+    if (query.isEmpty()) {
+        return sorted;
+    }
+    QList<RegisteredWebsite> result;
+    for (const RegisteredWebsite& website : sorted) {
         const QString text =
             QStringList{website.name, website.urlString}.join(QLatin1Char(' ')) +
             (website.aliases.isEmpty() ? QString()
                                        : QLatin1Char(' ') + website.aliases.join(QLatin1Char(' ')));
-        if (query.isEmpty() || text.contains(query, Qt::CaseInsensitive)) {
+        if (text.contains(query, Qt::CaseInsensitive)) {
             result.append(website);
         }
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const RegisteredWebsite& a, const RegisteredWebsite& b) {
-                         return LocalizedStandardOrder::compare(a.name, b.name) < 0;
-                     });
     return result;
 }
 

@@ -8,13 +8,14 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QAbstractListModel>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -106,6 +107,48 @@ private:
     ResourcePickerSheet& m_sheet;
 };
 
+// The rows for the current search. A list of tens of thousands of sites is a list of their texts:
+// no object is made per row, and a row's tool tip is put together when it is asked for.
+class ResourcePickerSheet::RowModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(QList<Row> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size()) {
+            return {};
+        }
+        const Row& row = m_rows[index.row()];
+        switch (role) {
+        case Qt::DisplayRole:
+        case resourcePickerTitleRole:
+            return row.title;
+        case resourcePickerDetailRole:
+            return row.detail;
+        case Qt::DecorationRole:
+            return row.icon;
+        case Qt::ToolTipRole:
+            // The whole name and detail, wherever the tile cuts them.
+            return row.detail.isEmpty() ? row.title : row.title + QLatin1Char('\n') + row.detail;
+        default:
+            return {};
+        }
+    }
+
+private:
+    QList<Row> m_rows;
+};
+
 ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& title, const QString& detail,
                                          const QString& searchPlaceholder, const TileLook& look,
                                          QWidget* parent)
@@ -173,7 +216,9 @@ ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& ti
     layout->addLayout(searchRow);
     connect(m_search, &QLineEdit::textChanged, this, [this] { refill(); });
 
-    m_items = new QListWidget;
+    m_items = new QListView;
+    m_rows = new RowModel(m_items);
+    m_items->setModel(m_rows);
     m_items->setFrameShape(QFrame::NoFrame);
     m_items->setMovement(QListView::Static);
     m_items->setResizeMode(QListView::Adjust);
@@ -192,10 +237,8 @@ ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& ti
     m_empty->hide();
     itemsRow->addWidget(m_empty, 1);
     layout->addLayout(itemsRow, 1);
-    connect(m_items, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { choose(m_items->row(item)); });
-    connect(m_items, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { choose(m_items->row(item)); });
+    connect(m_items, &QListView::clicked, this, [this](const QModelIndex& index) { choose(index.row()); });
+    connect(m_items, &QListView::activated, this, [this](const QModelIndex& index) { choose(index.row()); });
     // The rows come from the picker built on this frame, once it exists.
     applyDisplayMode(DisplayMode::grid);
     m_search->setFocus();
@@ -231,6 +274,9 @@ void ResourcePickerSheet::applyDisplayMode(DisplayMode mode)
     m_items->setWrapping(grid);
     // Every grid tile is as tall as a two-line name needs, so that rows line up.
     m_items->setUniformItemSizes(grid);
+    // A list row is as tall as its own name needs: measuring tens of thousands of names at once
+    // would hold the window, so they are laid out a part at a time.
+    m_items->setLayoutMode(grid ? QListView::SinglePass : QListView::Batched);
     // The grid's spacing goes around every tile, so half of it lies between two and at the
     // edges; the list's rows carry their gap below them instead.
     const int around = grid ? kResourcePickerGridGap / 2 : 0;
@@ -343,41 +389,33 @@ ResourcePickerSheet::TileLayout ResourcePickerSheet::tileLayout(const QRect& rec
 
 void ResourcePickerSheet::refill()
 {
-    m_items->clear();
-    const QList<Row> shown = rows();
-    for (const Row& row : shown) {
-        auto* item = new QListWidgetItem(row.icon, row.title);
-        // The whole name and detail, wherever the tile cuts them.
-        item->setToolTip(row.detail.isEmpty() ? row.title : row.title + QLatin1Char('\n') + row.detail);
-        item->setData(resourcePickerTitleRole, row.title);
-        item->setData(resourcePickerDetailRole, row.detail);
-        m_items->addItem(item);
-    }
+    m_rows->setRows(rows());
+    const bool none = m_rows->rowCount() == 0;
     const QString query = m_search->text().trimmed();
     m_empty->setText(query.isEmpty() ? builderText(BuilderText::noResults, m_language)
                                      : builderText(BuilderText::noResults, m_language) + QLatin1Char('\n') +
                                            builderText(BuilderText::noResultsFor, m_language, {query}));
-    m_empty->setVisible(shown.isEmpty() && !m_status->isVisible());
-    m_items->setVisible(!shown.isEmpty());
+    m_empty->setVisible(none && !m_status->isVisible());
+    m_items->setVisible(!none);
 }
 
 QStringList ResourcePickerSheet::shownTitles() const
 {
     QStringList titles;
-    for (int i = 0; i < m_items->count(); ++i) {
-        titles.append(m_items->item(i)->data(resourcePickerTitleRole).toString());
+    for (int i = 0; i < m_rows->rowCount(); ++i) {
+        titles.append(m_rows->index(i).data(resourcePickerTitleRole).toString());
     }
     return titles;
 }
 
 QList<CappedLines::DrawnLine> ResourcePickerSheet::tileText(int row) const
 {
-    if (row < 0 || row >= m_items->count()) {
+    if (row < 0 || row >= m_rows->rowCount()) {
         return {};
     }
-    const QListWidgetItem* item = m_items->item(row);
-    return tileLayout(tileRect(m_items->visualItemRect(item)), item->data(resourcePickerTitleRole).toString(),
-                      item->data(resourcePickerDetailRole).toString())
+    const QModelIndex index = m_rows->index(row);
+    return tileLayout(tileRect(m_items->visualRect(index)), index.data(resourcePickerTitleRole).toString(),
+                      index.data(resourcePickerDetailRole).toString())
         .lines;
 }
 
@@ -392,7 +430,7 @@ QStringList ResourcePickerSheet::tileLines(int row) const
 
 void ResourcePickerSheet::choose(int row)
 {
-    if (row < 0 || row >= m_items->count()) {
+    if (row < 0 || row >= m_rows->rowCount()) {
         return;
     }
     chosen(row);

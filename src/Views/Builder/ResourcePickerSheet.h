@@ -10,8 +10,7 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QPainter;
 class QToolButton;
 class QVBoxLayout;
@@ -79,6 +78,7 @@ protected:
 
 private:
     class TileDelegate;
+    class RowModel;
     // Where the parts of one tile go within `rect` (its height is found, not taken from `rect`).
     struct TileLayout {
         QRect icon;
@@ -105,7 +105,8 @@ private:
     DisplayMode m_mode = DisplayMode::grid;
     int m_tileWidth = 0;
     QLineEdit* m_search = nullptr;
-    QListWidget* m_items = nullptr;
+    QListView* m_items = nullptr;
+    RowModel* m_rows = nullptr;
     QVBoxLayout* m_itemsRow = nullptr;
     QLabel* m_empty = nullptr;
     QLabel* m_status = nullptr;

@@ -29,7 +29,10 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
                           parent),
       m_store(store), m_onSelect(std::move(onSelect))
 {
-    connect(&m_store, &WebsiteStore::websitesChanged, this, [this] { refill(); });
+    connect(&m_store, &WebsiteStore::websitesChanged, this, [this] {
+        m_sorted.reset();
+        refill();
+    });
     // A rule's icon shows on the sites it matches.
     connect(&m_store, &WebsiteStore::iconRulesChanged, this, [this] { refill(); });
     if (!m_store.isLoaded()) {
@@ -38,6 +41,7 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
         statusLine()->setText(language.text(UiText::viewWebsitesLoading));
         statusLine()->show();
         connect(&m_store, &WebsiteStore::websitesLoaded, this, [this] {
+            m_sorted.reset();
             statusLine()->hide();
             refill();
         });
@@ -50,7 +54,10 @@ QList<RegisteredWebsite> WebsitePickerSheet::shown() const
     if (!m_store.isLoaded()) {
         return {};
     }
-    return ResourcePickerFiltering::websites(m_store.websites(), searchText());
+    if (!m_sorted) {
+        m_sorted = ResourcePickerFiltering::websitesByName(m_store.websites());
+    }
+    return ResourcePickerFiltering::matchingWebsites(*m_sorted, searchText());
 }
 
 QList<ResourcePickerSheet::Row> WebsitePickerSheet::rows() const
@@ -79,8 +86,8 @@ bool WebsitePickerSheet::paintIcon(QPainter& painter, int index, const QRect& pl
 
 void WebsitePickerSheet::chosen(int index)
 {
-    const QList<RegisteredWebsite> websites = shown();
-    if (index >= 0 && index < websites.size() && m_onSelect) {
-        m_onSelect(websites[index]);
+    // The rows shown are those last made.
+    if (index >= 0 && index < m_shown.size() && m_onSelect) {
+        m_onSelect(m_shown[index]);
     }
 }

@@ -4,6 +4,7 @@
 #include "Views/Builder/ResourcePickerSheet.h"
 
 #include <functional>
+#include <optional>
 
 class WebsiteStore;
 
@@ -25,6 +26,8 @@ private:
     QList<RegisteredWebsite> shown() const;
 
     WebsiteStore& m_store;
+    // The store's sites sorted by name, made again when they change; a search filters them.
+    mutable std::optional<QList<RegisteredWebsite>> m_sorted;
     // The websites of the rows last made, in their order.
     mutable QList<RegisteredWebsite> m_shown;
     std::function<void(const RegisteredWebsite&)> m_onSelect;

@@ -7,11 +7,13 @@
 #include "Views/Shared/QuorlinVisualTheme.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -102,6 +104,89 @@ private:
 
 } // namespace
 
+// The entries the filters let through, as rows. Tens of thousands of sites make as many rows: a
+// row is a position in the offer, and its icon is made when it is first drawn.
+class DockPickerRows : public QAbstractListModel {
+public:
+    DockPickerRows(const DockItemPickerSheet::Setup& setup, QObject* parent)
+        : QAbstractListModel(parent), m_setup(setup)
+    {
+        for (UsageItemKind kind : {UsageItemKind::application, UsageItemKind::website, UsageItemKind::command,
+                                   UsageItemKind::scheduling}) {
+            m_kindLabels.insert(int(kind), DockKinds::label(kind, setup.language));
+        }
+    }
+
+    void show(QList<qsizetype> rows, const QColor& symbolColor)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_symbolColor = symbolColor;
+        m_icons.clear();
+        endResetModel();
+    }
+    void choose(const QStringList& selection)
+    {
+        m_selected = QSet<QString>(selection.cbegin(), selection.cend());
+        if (!m_rows.isEmpty()) {
+            emit dataChanged(index(0), index(int(m_rows.size()) - 1), {selectedRole});
+        }
+    }
+    const UsageItemInfo& entry(int row) const { return m_setup.entries[m_rows[row]]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size()) {
+            return {};
+        }
+        const UsageItemInfo& shown = entry(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return shown.title;
+        case Qt::DecorationRole: {
+            auto found = m_icons.constFind(index.row());
+            if (found == m_icons.constEnd()) {
+                found = m_icons.insert(index.row(), UsageItemIconView::iconFor(shown.icon, m_symbolColor));
+            }
+            return *found;
+        }
+        case idRole:
+            return shown.id;
+        case kindRole:
+            return m_kindLabels.value(int(shown.kind));
+        case existingRole:
+            return m_setup.existingIDs.contains(shown.id);
+        case selectedRole:
+            return m_selected.contains(shown.id);
+        default:
+            return {};
+        }
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid() || index.row() >= m_rows.size()) {
+            return Qt::NoItemFlags;
+        }
+        // A row already in the dock is shown, not chosen.
+        return m_setup.existingIDs.contains(entry(index.row()).id)
+                   ? Qt::ItemNeverHasChildren
+                   : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    }
+
+private:
+    const DockItemPickerSheet::Setup& m_setup;
+    QList<qsizetype> m_rows;
+    QHash<int, QString> m_kindLabels;
+    QSet<QString> m_selected;
+    QColor m_symbolColor;
+    mutable QHash<int, QIcon> m_icons;
+};
+
 QString DockKinds::label(UsageItemKind kind, AppLanguage language)
 {
     switch (kind) {
@@ -158,7 +243,9 @@ DockItemPickerSheet::DockItemPickerSheet(Setup setup, QWidget* parent)
     divider->setForegroundRole(QPalette::Mid);
     column->addWidget(divider);
 
-    m_list = new QListWidget(this);
+    m_list = new QListView(this);
+    m_rows = new DockPickerRows(m_setup, m_list);
+    m_list->setModel(m_rows);
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setItemDelegate(new PickerRowDelegate(language, m_list));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -183,10 +270,10 @@ DockItemPickerSheet::DockItemPickerSheet(Setup setup, QWidget* parent)
         const int raw = m_kindPicker->currentData().toInt();
         setKindFilter(raw < 0 ? std::nullopt : std::optional<UsageItemKind>(UsageItemKind(raw)));
     });
-    connect(m_list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { toggle(item->data(idRole).toString()); });
-    connect(m_list, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { toggle(item->data(idRole).toString()); });
+    connect(m_list, &QListView::clicked, this,
+            [this](const QModelIndex& index) { toggle(idAt(index.row())); });
+    connect(m_list, &QListView::activated, this,
+            [this](const QModelIndex& index) { toggle(idAt(index.row())); });
     m_list->installEventFilter(this);
     m_search->installEventFilter(this);
     reload();
@@ -223,8 +310,8 @@ bool DockItemPickerSheet::eventFilter(QObject* watched, QEvent* event)
         if (isPlainKey(key, {Qt::Key_Space})) {
             if (override) {
                 event->accept();
-            } else if (m_list->currentItem()) {
-                toggle(m_list->currentItem()->data(idRole).toString());
+            } else if (m_list->currentIndex().isValid()) {
+                toggle(idAt(m_list->currentIndex().row()));
             }
             return true;
         }
@@ -241,8 +328,8 @@ bool DockItemPickerSheet::eventFilter(QObject* watched, QEvent* event)
         if (keyPress && isPlainKey(key, {Qt::Key_Up, Qt::Key_Down})) {
             const int next = nextEnabledRow(key->key() == Qt::Key_Down ? 1 : -1);
             if (next >= 0) {
-                m_list->setCurrentRow(next);
-                m_list->scrollToItem(m_list->currentItem());
+                m_list->setCurrentIndex(m_rows->index(next));
+                m_list->scrollTo(m_list->currentIndex());
             } else if (key->key() == Qt::Key_Up) {
                 m_search->setFocus(Qt::ShortcutFocusReason);
             }
@@ -252,10 +339,15 @@ bool DockItemPickerSheet::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+QString DockItemPickerSheet::idAt(int row) const
+{
+    return row >= 0 && row < m_rows->rowCount() ? m_rows->entry(row).id : QString();
+}
+
 int DockItemPickerSheet::firstEnabledRow() const
 {
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (m_list->item(i)->flags() & Qt::ItemIsEnabled) {
+    for (int i = 0; i < m_rows->rowCount(); ++i) {
+        if (m_rows->flags(m_rows->index(i)) & Qt::ItemIsEnabled) {
             return i;
         }
     }
@@ -264,8 +356,9 @@ int DockItemPickerSheet::firstEnabledRow() const
 
 int DockItemPickerSheet::nextEnabledRow(int step) const
 {
-    for (int i = m_list->currentRow() + step; i >= 0 && i < m_list->count(); i += step) {
-        if (m_list->item(i)->flags() & Qt::ItemIsEnabled) {
+    const int current = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
+    for (int i = current + step; i >= 0 && i < m_rows->rowCount(); i += step) {
+        if (m_rows->flags(m_rows->index(i)) & Qt::ItemIsEnabled) {
             return i;
         }
     }
@@ -278,22 +371,33 @@ void DockItemPickerSheet::enterList()
     if (first < 0) {
         return;
     }
-    if (!m_list->currentItem() || !(m_list->currentItem()->flags() & Qt::ItemIsEnabled)) {
-        m_list->setCurrentRow(first);
+    if (!(m_list->currentIndex().flags() & Qt::ItemIsEnabled)) {
+        m_list->setCurrentIndex(m_rows->index(first));
     }
     m_list->setFocus(Qt::TabFocusReason);
-    m_list->scrollToItem(m_list->currentItem());
+    m_list->scrollTo(m_list->currentIndex());
 }
 
 QList<UsageItemInfo> DockItemPickerSheet::filtered(const QList<UsageItemInfo>& entries, const QString& query,
                                                    std::optional<UsageItemKind> kind)
 {
-    const QString trimmed = query.trimmed();
     QList<UsageItemInfo> shown;
-    for (const UsageItemInfo& entry : entries) {
+    for (const qsizetype row : filteredRows(entries, query, kind)) {
+        shown.append(entries[row]);
+    }
+    return shown;
+}
+
+QList<qsizetype> DockItemPickerSheet::filteredRows(const QList<UsageItemInfo>& entries, const QString& query,
+                                                   std::optional<UsageItemKind> kind)
+{
+    const QString trimmed = query.trimmed();
+    QList<qsizetype> shown;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const UsageItemInfo& entry = entries[i];
         if ((!kind || entry.kind == *kind) &&
             (trimmed.isEmpty() || entry.title.contains(trimmed, Qt::CaseInsensitive))) {
-            shown.append(entry);
+            shown.append(i);
         }
     }
     return shown;
@@ -344,18 +448,15 @@ void DockItemPickerSheet::toggle(const QString& identifier)
         return;
     }
     m_selection = toggled(m_selection, identifier);
-    for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem* item = m_list->item(i);
-        item->setData(selectedRole, m_selection.contains(item->data(idRole).toString()));
-    }
+    m_rows->choose(m_selection);
     syncFooter();
 }
 
 QStringList DockItemPickerSheet::shownIDs() const
 {
     QStringList ids;
-    for (int i = 0; i < m_list->count(); ++i) {
-        ids << m_list->item(i)->data(idRole).toString();
+    for (int i = 0; i < m_rows->rowCount(); ++i) {
+        ids << m_rows->entry(i).id;
     }
     return ids;
 }
@@ -368,22 +469,7 @@ void DockItemPickerSheet::setEntries(QList<UsageItemInfo> entries)
 
 void DockItemPickerSheet::reload()
 {
-    m_list->clear();
-    const AppLanguage language = m_setup.language;
-    for (const UsageItemInfo& entry : filtered(m_setup.entries, m_query, m_kind)) {
-        auto* item = new QListWidgetItem(m_list);
-        item->setText(entry.title);
-        item->setIcon(UsageItemIconView::iconFor(entry.icon, palette().color(QPalette::Text)));
-        item->setData(idRole, entry.id);
-        item->setData(kindRole, DockKinds::label(entry.kind, language));
-        const bool existing = m_setup.existingIDs.contains(entry.id);
-        item->setData(existingRole, existing);
-        item->setData(selectedRole, m_selection.contains(entry.id));
-        item->setToolTip(entry.title);
-        if (existing) {
-            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
-        }
-    }
+    m_rows->show(filteredRows(m_setup.entries, m_query, m_kind), palette().color(QPalette::Text));
     syncFooter();
 }
 

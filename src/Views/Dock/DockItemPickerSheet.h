@@ -15,7 +15,8 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class DockPickerRows;
 
 // The sheet in which the user picks applications, websites and commands to put in the dock. It
 // changes no store: the chosen identifiers go to `added` in one call on confirmation.
@@ -37,6 +38,9 @@ public:
     // case ignored; in their given order.
     static QList<UsageItemInfo> filtered(const QList<UsageItemInfo>& entries, const QString& query,
                                          std::optional<UsageItemKind> kind);
+    // The same, as positions in `entries`.
+    static QList<qsizetype> filteredRows(const QList<UsageItemInfo>& entries, const QString& query,
+                                         std::optional<UsageItemKind> kind);
     // Selecting again after deselecting puts the identifier at the end.
     static QStringList toggled(const QStringList& selection, const QString& identifier);
     // The warning shown while more are chosen than fit; it does not stop the adding.
@@ -52,7 +56,7 @@ public:
     const QStringList& selection() const { return m_selection; }
     QStringList shownIDs() const;
     SettingsSaveBar* saveBar() const { return m_saveBar; }
-    QListWidget* list() const { return m_list; }
+    QListView* list() const { return m_list; }
     QLineEdit* searchField() const { return m_search; }
 
 signals:
@@ -62,6 +66,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The identifier of a row shown; empty when there is none.
+    QString idAt(int row) const;
     // The first row that can be chosen (rows already in the dock cannot); -1 when none can.
     int firstEnabledRow() const;
     // ↓ from the search: the keyboard goes to the list, on its current row or the first choosable.
@@ -77,7 +83,8 @@ private:
     QStringList m_selection;
     QLineEdit* m_search = nullptr;
     QComboBox* m_kindPicker = nullptr;
-    QListWidget* m_list = nullptr;
+    QListView* m_list = nullptr;
+    DockPickerRows* m_rows = nullptr;
     QLabel* m_count = nullptr;
     SettingsSaveBar* m_saveBar = nullptr;
 };

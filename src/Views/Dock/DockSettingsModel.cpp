@@ -1,5 +1,6 @@
 #include "Views/Dock/DockSettingsModel.h"
 
+#include "Core/CandidateIdentifier.h"
 #include "Core/DockAutoRanking.h"
 #include "Core/DockPolicy.h"
 #include "Core/LocalizedStandardOrder.h"
@@ -196,7 +197,33 @@ void DockSettingsModel::removeAll()
     emit changed();
 }
 
+namespace {
+
+// Items in the order of their titles, equal titles in their given order.
+QList<UsageItemInfo> dockItemsByTitle(QList<UsageItemInfo> items, const QCollator& collator)
+{
+    QStringList titles;
+    titles.reserve(items.size());
+    for (const UsageItemInfo& item : std::as_const(items)) {
+        titles.append(item.title);
+    }
+    QList<UsageItemInfo> sorted;
+    sorted.reserve(items.size());
+    for (const qsizetype place : LocalizedStandardOrder::places(titles, collator)) {
+        sorted.append(std::move(items[place]));
+    }
+    return sorted;
+}
+
+} // namespace
+
 QList<UsageItemInfo> DockSettingsModel::pickerEntries() const
+{
+    PickerOffer offer = pickerOffer();
+    return offer.withSites ? offer.withSites() : offer.entries;
+}
+
+DockSettingsModel::PickerOffer DockSettingsModel::pickerOffer() const
 {
     const UsageItemResolver resolver = makeResolver();
     QSet<QString> seen;
@@ -210,39 +237,68 @@ QList<UsageItemInfo> DockSettingsModel::pickerEntries() const
             first.append(std::move(*item));
         }
     }
-    QStringList others;
+    const auto resolved = [&resolver, &seen](const QStringList& identifiers) {
+        QList<UsageItemInfo> items;
+        for (const QString& identifier : identifiers) {
+            if (seen.contains(identifier)) {
+                continue;
+            }
+            seen.insert(identifier);
+            if (auto item = resolver.resolve(identifier)) {
+                items.append(std::move(*item));
+            }
+        }
+        return items;
+    };
+    QStringList applicationIDs;
     if (m_inputs.applications) {
         for (const IndexedApplication& application : m_inputs.applications()) {
-            others << QStringLiteral("app:") + application.bundleIdentifier;
+            applicationIDs << QStringLiteral("app:") + application.bundleIdentifier;
         }
     }
-    if (m_inputs.websites && !sitesComing()) {
-        for (const RegisteredWebsite& website : m_inputs.websites->websites()) {
-            others << QStringLiteral("website:") + website.id.toString(QUuid::WithoutBraces).toLower();
-        }
-    }
+    QStringList commandIDs;
     if (m_inputs.workflows) {
         for (const WorkflowDefinition& workflow : m_inputs.workflows->workflows()) {
             if (workflow.isEnabled) {
-                others << QStringLiteral("workflow:") + workflow.id;
+                commandIDs << QStringLiteral("workflow:") + workflow.id;
             }
         }
     }
-    QList<UsageItemInfo> rest;
-    for (const QString& identifier : others) {
-        if (seen.contains(identifier)) {
-            continue;
-        }
-        seen.insert(identifier);
-        if (auto item = resolver.resolve(identifier)) {
-            rest.append(std::move(*item));
-        }
-    }
+    const QList<UsageItemInfo> applications = resolved(applicationIDs);
+    const QList<UsageItemInfo> commands = resolved(commandIDs);
     const QCollator collator = LocalizedStandardOrder::collator();
-    std::stable_sort(rest.begin(), rest.end(), [&collator](const UsageItemInfo& a, const UsageItemInfo& b) {
-        return collator.compare(a.title, b.title) < 0;
-    });
-    return first + rest;
+    PickerOffer offer;
+    offer.entries = first + dockItemsByTitle(applications + commands, collator);
+    if (!m_inputs.websites || sitesComing() || m_inputs.websites->websites().isEmpty()) {
+        return offer;
+    }
+    // Every site resolved and sorted among the others by title, from copies of the lists (shared,
+    // not copied), so that tens of thousands of sites can be offered from a worker. Equal titles
+    // keep the order applications, sites, commands.
+    offer.withSites = [first, applications, commands, seen, websites = m_inputs.websites->websites(),
+                       icons = m_inputs.websites->iconLookup(), locale = collator.locale()] {
+        // A later site with the same id names it, as the resolver has it.
+        QHash<QUuid, qsizetype> last;
+        last.reserve(websites.size());
+        for (qsizetype i = 0; i < websites.size(); ++i) {
+            last.insert(websites[i].id, i);
+        }
+        QList<UsageItemInfo> rest = applications;
+        rest.reserve(applications.size() + websites.size() + commands.size());
+        QSet<QUuid> offered;
+        for (const RegisteredWebsite& website : websites) {
+            const QString identifier = CandidateIdentifier::website(website.id);
+            if (offered.contains(website.id) || seen.contains(identifier)) {
+                continue;
+            }
+            offered.insert(website.id);
+            const RegisteredWebsite& named = websites[last.value(website.id)];
+            rest.append(UsageItemResolver::websiteItem(identifier, named, icons.resolvedIconURL(named)));
+        }
+        rest.append(commands);
+        return first + dockItemsByTitle(std::move(rest), LocalizedStandardOrder::collator(locale));
+    };
+    return offer;
 }
 
 bool DockSettingsModel::sitesComing() const

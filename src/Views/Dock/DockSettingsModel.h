@@ -90,6 +90,13 @@ public:
     // command, sorted by title. Sites still being read at start are not waited for: they are
     // offered once in (sitesComing()).
     QList<UsageItemInfo> pickerEntries() const;
+    // The same in two parts: the offer without the sites, made at once, and (when there are sites)
+    // the whole offer, made by a job that reads copies only and may run on a worker.
+    struct PickerOffer {
+        QList<UsageItemInfo> entries;
+        std::function<QList<UsageItemInfo>()> withSites;
+    };
+    PickerOffer pickerOffer() const;
     // Whether the sites read at start are still to come; `changed` follows once they are in.
     bool sitesComing() const;
     QList<ManualRow> manualRows() const;

@@ -2,6 +2,7 @@
 #include "Views/Shared/FocusHandover.h"
 
 #include "Core/DockPolicy.h"
+#include "Core/OwnedThreadPool.h"
 #include "Models/AppSettings.h"
 #include "Models/InterfaceText.h"
 #include "Views/Dock/DockItemPickerSheet.h"
@@ -15,6 +16,7 @@
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QFutureWatcher>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -624,23 +627,55 @@ QStringList DockSettingsPage::shownRows() const
     return rows;
 }
 
+namespace {
+
+QThreadPool& dockOfferPool()
+{
+    static OwnedThreadPool pool(1);
+    return *pool.pool();
+}
+
+// The sheet offers the sites once the job has made the whole offer; a sheet closed before that
+// takes nothing.
+void offerSitesLater(DockItemPickerSheet* sheet, std::function<QList<UsageItemInfo>()> withSites)
+{
+    auto* watcher = new QFutureWatcher<QList<UsageItemInfo>>(sheet);
+    QObject::connect(watcher, &QFutureWatcher<QList<UsageItemInfo>>::finished, sheet, [sheet, watcher] {
+        sheet->setEntries(watcher->future().takeResult());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(&dockOfferPool(), std::move(withSites)));
+}
+
+} // namespace
+
 DockItemPickerSheet* DockSettingsPage::openPicker()
 {
     m_model.clearStatus();
     QSet<QString> existing(m_model.draftItems().cbegin(), m_model.draftItems().cend());
-    auto* sheet = new DockItemPickerSheet({m_model.pickerEntries(), existing, m_model.remaining(),
+    // Tens of thousands of sites are resolved and sorted on a worker: the sheet shows at once with
+    // the rest, and the sites join it when they are ready.
+    DockSettingsModel::PickerOffer offer = m_model.pickerOffer();
+    auto* sheet = new DockItemPickerSheet({std::move(offer.entries), existing, m_model.remaining(),
                                            DockPolicy::capacity, m_model.settings().appLanguage()},
                                           this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     connect(sheet, &DockItemPickerSheet::added, &m_model, &DockSettingsModel::addToDraft);
-    if (m_model.sitesComing()) {
+    if (offer.withSites) {
+        offerSitesLater(sheet, std::move(offer.withSites));
+    } else if (m_model.sitesComing()) {
         // Opened in the first moments of a start: the sites join the offer once they are read.
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = connect(&m_model, &DockSettingsModel::changed, sheet, [this, sheet, once] {
             if (!m_model.sitesComing()) {
                 disconnect(*once);
-                sheet->setEntries(m_model.pickerEntries());
+                DockSettingsModel::PickerOffer arrived = m_model.pickerOffer();
+                if (arrived.withSites) {
+                    offerSitesLater(sheet, std::move(arrived.withSites));
+                } else {
+                    sheet->setEntries(std::move(arrived.entries));
+                }
             }
         });
     }

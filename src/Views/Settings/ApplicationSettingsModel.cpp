@@ -47,18 +47,12 @@ QString toRaw(Order order)
 
 QList<qsizetype> nameOrder(const QList<IndexedApplication>& applications, const QCollator& collator)
 {
-    // Each name's key is made once; comparing two keys is then a plain comparison of bytes.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(std::size_t(applications.size()));
+    QStringList names;
+    names.reserve(applications.size());
     for (const IndexedApplication& application : applications) {
-        keys.push_back(collator.sortKey(application.name));
+        names.append(application.name);
     }
-    QList<qsizetype> places(applications.size());
-    std::iota(places.begin(), places.end(), 0);
-    std::stable_sort(places.begin(), places.end(), [&keys](qsizetype a, qsizetype b) {
-        return keys[std::size_t(a)].compare(keys[std::size_t(b)]) < 0;
-    });
-    return places;
+    return LocalizedStandardOrder::places(names, collator);
 }
 
 QList<qsizetype> ordered(const QList<IndexedApplication>& applications, const QList<qsizetype>& byName,

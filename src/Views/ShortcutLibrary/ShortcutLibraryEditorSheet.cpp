@@ -15,6 +15,7 @@
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryApplicationPicker.h"
+#include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
 #include <cmath>
@@ -25,7 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -41,10 +42,7 @@
 
 namespace {
 
-constexpr int kSelectionRole = Qt::UserRole;
-constexpr int kIdRole = Qt::UserRole + 1;
-// A heading's whole text, which its shown text breaks into lines.
-constexpr int kHeadingRole = Qt::UserRole + 2;
+using SidebarRow = ShortcutLibrarySidebarModel::Row;
 
 QFrame* sheetDivider(Qt::Orientation orientation)
 {
@@ -237,7 +235,21 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     header->addWidget(m_search);
     side->addLayout(header);
     side->addWidget(sheetDivider(Qt::Horizontal));
-    m_list = new QListWidget;
+    m_list = new QListView;
+    m_list->setObjectName(QStringLiteral("libraryServices"));
+    m_rows = new ShortcutLibrarySidebarModel(
+        [this](const SidebarRow& row) {
+            const std::optional<QString> path =
+                row.findsApplication ? resolvedApplicationPath(row.iconPath, row.text, row.applicationAliases)
+                                     : row.iconPath;
+            return QIcon(ShortcutLibraryTargetIcon::render(row.symbol, path, row.isWeb, 28, scheme(),
+                                                           m_environment.applicationIcon,
+                                                           devicePixelRatioF()));
+        },
+        [this](const QString& name) { return libraryText(LibraryText::selectRow, m_language, {name}); },
+        m_list);
+    m_list->setModel(m_rows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setFrameShape(QFrame::NoFrame);
     // Its rows show the selection, not the keyboard: the ring does.
     FocusRing::installOn(m_list);
@@ -246,16 +258,16 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setTextElideMode(Qt::ElideRight);
     m_list->viewport()->installEventFilter(this);
-    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; padding: 8px; }"
-                                         "QListWidget::item { border-radius: 8px; padding: 4px 4px; }"
-                                         "QListWidget::item:selected { background: rgba(127,127,127,0.2);"
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; padding: 8px; }"
+                                         "QListView::item { border-radius: 8px; padding: 4px 4px; }"
+                                         "QListView::item:selected { background: rgba(127,127,127,0.2);"
                                          " color: palette(text); }"));
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (m_rebuildingSidebar || !(item->flags() & Qt::ItemIsSelectable)) {
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (m_rebuildingSidebar || !(index.flags() & Qt::ItemIsSelectable)) {
             return;
         }
-        const auto kind = Selection(item->data(kSelectionRole).toInt());
-        const QString id = item->data(kIdRole).toString();
+        const auto kind = Selection(index.data(ShortcutLibrarySidebarModel::selectionRole).toInt());
+        const QString id = index.data(ShortcutLibrarySidebarModel::idRole).toString();
         if (kind == m_selection && id == m_selectedId) {
             return; // the row already shown keeps its unsaved edits
         }
@@ -263,18 +275,12 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     });
     // The row shown in the detail stays highlighted: a click below the last row or on a heading
     // would take the highlight away while the detail still shows it.
-    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
-        if (m_rebuildingSidebar || !m_list->selectedItems().isEmpty()) {
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (m_rebuildingSidebar || m_list->selectionModel()->hasSelection()) {
             return;
         }
-        for (int i = 0; i < m_list->count(); ++i) {
-            QListWidgetItem* item = m_list->item(i);
-            if ((item->flags() & Qt::ItemIsSelectable) &&
-                Selection(item->data(kSelectionRole).toInt()) == m_selection &&
-                item->data(kIdRole).toString() == m_selectedId) {
-                item->setSelected(true);
-                return;
-            }
+        if (m_shownRow >= 0) {
+            m_list->selectionModel()->select(m_rows->index(m_shownRow), QItemSelectionModel::Select);
         }
     });
     side->addWidget(m_list, 1);
@@ -380,6 +386,7 @@ void ShortcutLibraryEditorSheet::changeEvent(QEvent* event)
     // Into or out of the dark: the sidebar's ground with the symbols drawn on it.
     if (event->type() == QEvent::PaletteChange && m_sidebar && !m_rebuildingSidebar) {
         paintSidebarBackground();
+        m_rows->forgetIcons();
         rebuildSidebar(); // its headings take their colours when they are made
     }
 }
@@ -406,6 +413,7 @@ ColorScheme ShortcutLibraryEditorSheet::scheme() const
 void ShortcutLibraryEditorSheet::applicationsChanged()
 {
     reloadApplications();
+    m_rows->forgetIcons();
     rebuildSidebar();
 }
 
@@ -437,10 +445,10 @@ ShortcutLibraryEditorSheet::filteredInstalledProfiles() const
     return pairs;
 }
 
-QList<CustomShortcutProfile> ShortcutLibraryEditorSheet::filteredCustomProfiles() const
+QList<const CustomShortcutProfile*> ShortcutLibraryEditorSheet::filteredCustomProfiles() const
 {
     const QString query = m_searchText.trimmed();
-    QList<CustomShortcutProfile> listed;
+    QList<const CustomShortcutProfile*> listed;
     // The user's versions of built-in profiles are listed under those profiles instead.
     const QSet<QString> extensions =
         ShortcutLibraryMerging::additionalProfileIds(m_store.profiles(), WorkflowShortcutCatalog::profiles());
@@ -452,7 +460,7 @@ QList<CustomShortcutProfile> ShortcutLibraryEditorSheet::filteredCustomProfiles(
             continue;
         }
         if (query.isEmpty() || profile.name.contains(query, Qt::CaseInsensitive)) {
-            listed.append(profile);
+            listed.append(&profile);
         }
     }
     return listed;
@@ -461,16 +469,22 @@ QList<CustomShortcutProfile> ShortcutLibraryEditorSheet::filteredCustomProfiles(
 std::optional<QString>
 ShortcutLibraryEditorSheet::resolvedApplicationPath(const CustomShortcutProfile& profile) const
 {
-    if (profile.applicationPath && QFileInfo::exists(*profile.applicationPath)) {
-        return profile.applicationPath;
+    return resolvedApplicationPath(profile.applicationPath, profile.name, profile.applicationAliases);
+}
+
+std::optional<QString>
+ShortcutLibraryEditorSheet::resolvedApplicationPath(const std::optional<QString>& stored, const QString& name,
+                                                    const QStringList& aliases) const
+{
+    if (stored && QFileInfo::exists(*stored)) {
+        return stored;
     }
     // The application listed first among those whose name matches the name or an alias.
-    qsizetype first = m_installed.size();
-    QStringList names{profile.name};
-    names.append(profile.applicationAliases);
-    for (const QString& name : std::as_const(names)) {
+    qsizetype first =
+        m_installedByNameKey.value(ShortcutLibrarySidebarPolicy::nameKey(name), m_installed.size());
+    for (const QString& alias : aliases) {
         first =
-            std::min(first, m_installedByNameKey.value(ShortcutLibrarySidebarPolicy::nameKey(name), first));
+            std::min(first, m_installedByNameKey.value(ShortcutLibrarySidebarPolicy::nameKey(alias), first));
     }
     if (first < m_installed.size()) {
         return m_installed[first].url.toLocalFile();
@@ -500,10 +514,9 @@ QList<std::pair<ShortcutLibraryEditorSheet::Selection, QString>>
 ShortcutLibraryEditorSheet::sidebarItems() const
 {
     QList<std::pair<Selection, QString>> items;
-    for (int i = 0; i < m_list->count(); ++i) {
-        const QListWidgetItem* item = m_list->item(i);
-        if (item->flags() & Qt::ItemIsSelectable) {
-            items.append({Selection(item->data(kSelectionRole).toInt()), item->data(kIdRole).toString()});
+    for (const SidebarRow& row : m_rows->rows()) {
+        if (row.kind == SidebarRow::Kind::entry) {
+            items.append({Selection(row.selection), row.id});
         }
     }
     return items;
@@ -512,70 +525,81 @@ ShortcutLibraryEditorSheet::sidebarItems() const
 void ShortcutLibraryEditorSheet::rebuildSidebar()
 {
     m_rebuildingSidebar = true;
-    m_list->clear();
-    const ColorScheme colors = scheme();
-    const qreal ratio = devicePixelRatioF();
-    auto section = [&](LibraryText key) {
-        auto* item = new QListWidgetItem(libraryText(key, m_language));
-        item->setFlags(Qt::NoItemFlags);
-        QFont font = m_list->font();
-        font.setPointSizeF(font.pointSizeF() * 0.85);
-        font.setBold(true);
-        item->setFont(font);
-        item->setForeground(palette().color(QPalette::PlaceholderText));
-        // Whole, on as many lines as the list's width needs (set out by reflowHeadings).
-        item->setData(kHeadingRole, item->text());
-        item->setData(Qt::AccessibleTextRole, item->text());
-        m_list->addItem(item);
+    QList<SidebarRow> rows;
+    m_shownRow = -1;
+    auto section = [&rows, this](LibraryText key) {
+        SidebarRow heading;
+        heading.kind = SidebarRow::Kind::heading;
+        heading.text = libraryText(key, m_language);
+        rows.append(std::move(heading));
     };
-    auto rowItem = [&](const QString& name, const QString& symbol, const std::optional<QString>& path,
-                       bool isWeb, Selection kind, const QString& id) {
-        auto* item =
-            new QListWidgetItem(QIcon(ShortcutLibraryTargetIcon::render(
-                                    symbol, path, isWeb, 28, colors, m_environment.applicationIcon, ratio)),
-                                name);
-        item->setData(kSelectionRole, int(kind));
-        item->setData(kIdRole, id);
-        item->setSizeHint(QSize(0, 44));
-        item->setToolTip(name);
-        item->setData(Qt::AccessibleTextRole, libraryText(LibraryText::selectRow, m_language, {name}));
-        m_list->addItem(item);
+    auto entry = [&rows, this](SidebarRow row, Selection kind, const QString& id) {
+        row.selection = int(kind);
+        row.id = id;
+        row.size = QSize(0, 44);
         if (kind == m_selection && id == m_selectedId) {
-            m_list->setCurrentItem(item);
+            m_shownRow = int(rows.size());
         }
+        rows.append(std::move(row));
     };
     const auto installed = filteredInstalledProfiles();
     if (!installed.isEmpty()) {
         section(LibraryText::installedSection);
         for (const auto& [profile, application] : installed) {
-            rowItem(profile.name, profile.symbol, application.url.toLocalFile(), false, Selection::builtIn,
-                    profile.id);
+            SidebarRow row;
+            row.text = profile.name;
+            row.symbol = profile.symbol;
+            row.iconPath = application.url.toLocalFile();
+            entry(std::move(row), Selection::builtIn, profile.id);
         }
     }
-    const QList<CustomShortcutProfile> custom = filteredCustomProfiles();
+    const QList<const CustomShortcutProfile*> custom = filteredCustomProfiles();
     const bool showsDraft = m_selection == Selection::draft && m_draft;
     if (!custom.isEmpty() || showsDraft) {
         section(LibraryText::addedSection);
-        for (const CustomShortcutProfile& profile : custom) {
-            const bool web = !profile.webHosts.isEmpty();
-            rowItem(profile.name, web ? QStringLiteral("globe") : QStringLiteral("app"),
-                    profile.customIconPath ? profile.customIconPath : resolvedApplicationPath(profile), web,
-                    Selection::custom, profile.id);
+        rows.reserve(rows.size() + custom.size() + 1);
+        const QString globe = QStringLiteral("globe");
+        const QString app = QStringLiteral("app");
+        for (const CustomShortcutProfile* profile : custom) {
+            SidebarRow row;
+            row.text = profile->name;
+            row.isWeb = !profile->webHosts.isEmpty();
+            row.symbol = row.isWeb ? globe : app;
+            if (profile->customIconPath) {
+                row.iconPath = profile->customIconPath;
+            } else {
+                // Looked for only when the row is shown: a look-up by name for each of thousands of
+                // sites would hold the list back.
+                row.findsApplication = true;
+                row.iconPath = profile->applicationPath;
+                row.applicationAliases = profile->applicationAliases;
+            }
+            entry(std::move(row), Selection::custom, profile->id);
         }
         if (showsDraft) {
-            rowItem(m_draft->name, m_targetIsWeb ? QStringLiteral("globe") : QStringLiteral("app"),
-                    m_draft->customIconPath    ? m_draft->customIconPath
-                    : m_draft->applicationPath ? m_draft->applicationPath
-                                               : std::optional<QString>(m_targetValue),
-                    m_targetIsWeb, Selection::draft, {});
+            SidebarRow row;
+            row.text = m_draft->name;
+            row.isWeb = m_targetIsWeb;
+            row.symbol = m_targetIsWeb ? globe : app;
+            row.iconPath = m_draft->customIconPath    ? m_draft->customIconPath
+                           : m_draft->applicationPath ? m_draft->applicationPath
+                                                      : std::optional<QString>(m_targetValue);
+            entry(std::move(row), Selection::draft, {});
         }
     }
-    if (m_list->count() == 0) {
-        auto* none = new QListWidgetItem(libraryText(
-            m_searchText.trimmed().isEmpty() ? LibraryText::emptyLibrary : LibraryText::noRows, m_language));
-        none->setFlags(Qt::NoItemFlags);
-        none->setForeground(palette().color(QPalette::PlaceholderText));
-        m_list->addItem(none);
+    if (rows.isEmpty()) {
+        SidebarRow none;
+        none.kind = SidebarRow::Kind::note;
+        none.text = libraryText(
+            m_searchText.trimmed().isEmpty() ? LibraryText::emptyLibrary : LibraryText::noRows, m_language);
+        rows.append(std::move(none));
+    }
+    QFont headingFont = m_list->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 0.85);
+    headingFont.setBold(true);
+    m_rows->setRows(std::move(rows), headingFont, palette().color(QPalette::PlaceholderText));
+    if (m_shownRow >= 0) {
+        m_list->setCurrentIndex(m_rows->index(m_shownRow));
     }
     reflowHeadings();
     m_rebuildingSidebar = false;
@@ -591,21 +615,19 @@ void ShortcutLibraryEditorSheet::reflowHeadings()
     option.rect = QRect(0, 0, m_list->viewport()->width() - 2 * m_list->spacing(), 100);
     QStyle* style = m_list->style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1;
-    for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem* item = m_list->item(i);
-        const QString whole = item->data(kHeadingRole).toString();
-        if (whole.isEmpty()) {
-            continue;
-        }
-        option.font = item->font();
-        option.fontMetrics = QFontMetrics(item->font());
+    for (const int heading : m_rows->headings()) {
+        const QModelIndex index = m_rows->index(heading);
+        const QString whole = index.data(ShortcutLibrarySidebarModel::headingRole).toString();
+        const QFont font = index.data(Qt::FontRole).value<QFont>();
+        option.font = font;
+        option.fontMetrics = QFontMetrics(font);
         // The style sets a text's room out from the text: one longer than any heading finds all of it.
         option.text = QString(500, QLatin1Char('M'));
         const int room = std::max(
             1, style->subElementRect(QStyle::SE_ItemViewItemText, &option, m_list).width() - 2 * margin - 1);
-        const QStringList lines = headingLines(whole, item->font(), room);
+        const QStringList lines = headingLines(whole, font, room);
         // As tall as the style lays the lines out: a Japanese line takes its fallback font's height.
-        QTextLayout measured(lines.join(QChar::LineSeparator), item->font());
+        QTextLayout measured(lines.join(QChar::LineSeparator), font);
         QTextOption manual;
         manual.setWrapMode(QTextOption::ManualWrap);
         measured.setTextOption(manual);
@@ -618,14 +640,8 @@ void ShortcutLibraryEditorSheet::reflowHeadings()
         measured.endLayout();
         // A line separator, which the list's style measures and draws as a break (it measures a
         // newline as part of one line).
-        const QString shown = lines.join(QChar::LineSeparator);
-        if (item->text() != shown) {
-            item->setText(shown);
-        }
-        const QSize size(0, int(std::ceil(high)) + 8);
-        if (item->sizeHint() != size) {
-            item->setSizeHint(size);
-        }
+        m_rows->setHeadingShape(heading, lines.join(QChar::LineSeparator),
+                                QSize(0, int(std::ceil(high)) + 8));
     }
 }
 

@@ -16,7 +16,8 @@ class ElidedLabel;
 class HotkeyRowsEditor;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class ShortcutLibrarySidebarModel;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -110,9 +111,12 @@ private:
     void refreshStatus();
     void setImportMessage(const QString& message, bool isError);
     std::optional<QString> resolvedApplicationPath(const CustomShortcutProfile& profile) const;
+    std::optional<QString> resolvedApplicationPath(const std::optional<QString>& stored, const QString& name,
+                                                   const QStringList& aliases) const;
     std::optional<QString> installedApplicationPath(const WorkflowShortcutProfile& profile) const;
     QList<std::pair<WorkflowShortcutProfile, IndexedApplication>> filteredInstalledProfiles() const;
-    QList<CustomShortcutProfile> filteredCustomProfiles() const;
+    // Into the store's list, valid until the library changes.
+    QList<const CustomShortcutProfile*> filteredCustomProfiles() const;
     ColorScheme scheme() const;
 
     WorkflowShortcutLibraryStore& m_store;
@@ -137,7 +141,10 @@ private:
     QString m_searchText;
 
     QLineEdit* m_search = nullptr;
-    QListWidget* m_list = nullptr;
+    QListView* m_list = nullptr;
+    ShortcutLibrarySidebarModel* m_rows = nullptr;
+    // The row of the item the detail shows; -1 when it is not listed.
+    int m_shownRow = -1;
     QToolButton* m_reloadButton = nullptr;
     QWidget* m_sidebar = nullptr;
     QToolButton* m_addButton = nullptr;

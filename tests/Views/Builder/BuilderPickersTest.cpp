@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -104,7 +104,7 @@ TEST_F(BuilderPickersTest, GridColumnsAdaptToTheWidth)
     for (const Case& c : {Case{true, 190}, Case{false, 170}}) {
         SCOPED_TRACE(c.websites ? "websites" : "applications");
         auto sheet = picker(c.websites);
-        auto* list = sheet->findChild<QListWidget*>();
+        auto* list = sheet->findChild<QListView*>();
         ASSERT_TRUE(list);
         std::map<int, int> columnsAt;
         for (const int width : {700, 1000, 1100}) {
@@ -114,11 +114,11 @@ TEST_F(BuilderPickersTest, GridColumnsAdaptToTheWidth)
             const int room =
                 list->maximumViewportSize().width() -
                 list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list->verticalScrollBar());
-            const QRect first = list->visualItemRect(list->item(0));
+            const QRect first = list->visualRect(list->model()->index(0, 0));
             int columns = 0;
             int right = 0;
-            for (int i = 0; i < list->count(); ++i) {
-                const QRect tile = list->visualItemRect(list->item(i));
+            for (int i = 0; i < list->model()->rowCount(); ++i) {
+                const QRect tile = list->visualRect(list->model()->index(i, 0));
                 EXPECT_EQ(tile.height(), first.height());
                 EXPECT_GE(tile.width(), c.narrowest);
                 if (tile.top() == first.top()) {
@@ -191,14 +191,14 @@ TEST_F(BuilderPickersTest, TileLinesAreDrawnInBoxesThatHoldThem)
     for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
         for (const bool websites : {true, false}) {
             auto sheet = picker(websites, language);
-            auto* list = sheet->findChild<QListWidget*>();
+            auto* list = sheet->findChild<QListView*>();
             ASSERT_TRUE(list);
             for (const auto mode :
                  {ResourcePickerSheet::DisplayMode::grid, ResourcePickerSheet::DisplayMode::list}) {
                 sheet->setDisplayMode(mode);
                 ASSERT_TRUE(laidOut(sheet.get()));
-                for (int row = 0; row < list->count(); ++row) {
-                    const QRect cell = list->visualItemRect(list->item(row));
+                for (int row = 0; row < list->model()->rowCount(); ++row) {
+                    const QRect cell = list->visualRect(list->model()->index(row, 0));
                     const QList<CappedLines::DrawnLine> lines = sheet->tileText(row);
                     ASSERT_FALSE(lines.isEmpty());
                     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -302,7 +302,7 @@ TEST_F(BuilderPickersTest, Pictures)
 TEST_F(BuilderPickersTest, WebsiteTilesDrawTheWebsiteIconView)
 {
     auto sheet = picker(true);
-    auto* list = sheet->findChild<QListWidget*>();
+    auto* list = sheet->findChild<QListView*>();
     ASSERT_TRUE(list);
     sheet->setSearchText("translate.example");
     const int row = int(sheet->shownTitles().indexOf(kPickerLongSiteName));
@@ -312,7 +312,7 @@ TEST_F(BuilderPickersTest, WebsiteTilesDrawTheWebsiteIconView)
         SCOPED_TRACE(side);
         sheet->setDisplayMode(mode);
         ASSERT_TRUE(laidOut(sheet.get()));
-        QRect tile = list->visualItemRect(list->item(row));
+        QRect tile = list->visualRect(list->model()->index(row, 0));
         if (mode == ResourcePickerSheet::DisplayMode::list) {
             tile.setHeight(tile.height() - 7); // the gap below a list row
         }
@@ -343,11 +343,11 @@ TEST_F(BuilderPickersTest, TheKeyboardReachesAndChoosesATile)
     QApplication::setActiveWindow(&sheet);
     sheet.setSearchText("example");
     ASSERT_TRUE(laidOut(&sheet));
-    auto* list = sheet.findChild<QListWidget*>();
+    auto* list = sheet.findChild<QListView*>();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), list);
     QTest::keyClick(list, Qt::Key_Right);
-    ASSERT_EQ(list->currentRow(), 1);
+    ASSERT_EQ(list->currentIndex().row(), 1);
     saveScreenshot(sheet, "picker-websites-keyboard-ja");
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(chosen, QStringList({"https://b.example/"}));

@@ -1,3 +1,4 @@
+#include "Core/CandidateIdentifier.h"
 #include "Models/InterfaceText.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/Dock/LauncherDock.h"
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -252,9 +254,9 @@ TEST_F(DockViewsTest, ThePickerIsUsedFromTheKeyboard)
     ASSERT_TRUE(picker);
     QApplication::setActiveWindow(picker);
     QCoreApplication::processEvents();
-    QListWidget* list = picker->list();
+    QListView* list = picker->list();
     ASSERT_TRUE(picker->searchField()->hasFocus());
-    const auto currentID = [list] { return list->currentItem()->data(Qt::UserRole + 1).toString(); };
+    const auto currentID = [list] { return list->currentIndex().data(Qt::UserRole + 1).toString(); };
 
     // ↓ enters the list on the first row that can be chosen, passing the one already in.
     QTest::keyClick(picker->searchField(), Qt::Key_Down);
@@ -365,6 +367,45 @@ TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
         QCoreApplication::processEvents();
         saveScreenshot(*page, "dock-settings-added-unsaved-" + language.rawValue());
     }
+}
+
+// The sites are put in the offer on a worker: the sheet shows the rest at once, and the sites join
+// it in title order among the applications, the search typed and the rows chosen meanwhile kept.
+TEST_F(DockViewsTest, SitesJoinThePickerInTitleOrderKeepingTheSearchAndTheChoices)
+{
+    WebsiteStore websites(QDir(m_home.dataFolder()).filePath("websites.json"));
+    QStringList siteIDs;
+    for (const char* name : {"Calendar site", "Maps site", "Alpha"}) {
+        RegisteredWebsite site;
+        site.id = QUuid::createUuid();
+        site.name = QString::fromUtf8(name);
+        site.urlString = QStringLiteral("https://%1.example/").arg(siteIDs.size());
+        websites.upsert(site);
+        siteIDs << CandidateIdentifier::website(site.id);
+    }
+    ASSERT_TRUE(websites.isLoaded());
+    m_websites = &websites;
+    auto page = settingsPage();
+    DockItemPickerSheet* picker = page->openPicker();
+    picker->setQuery("a");
+    picker->toggle("app:tool2.desktop"); // Calculator
+    ASSERT_TRUE(eventually([&] { return picker->shownIDs().contains(siteIDs[0]); }))
+        << "the sites were not offered";
+    QStringList titles;
+    for (int i = 0; i < picker->list()->model()->rowCount(); ++i) {
+        titles << picker->list()->model()->index(i, 0).data().toString();
+    }
+    const qsizetype calculator = titles.indexOf("Calculator");
+    const qsizetype maps = titles.indexOf("Maps");
+    EXPECT_GE(calculator, 0);
+    EXPECT_EQ(titles.indexOf("Alpha"), 0) << titles.join("|").toStdString();
+    EXPECT_EQ(titles.indexOf("Calendar site"), calculator + 1) << titles.join("|").toStdString();
+    EXPECT_EQ(titles.indexOf("Maps site"), maps + 1) << titles.join("|").toStdString();
+    EXPECT_EQ(picker->searchField()->text(), "a");
+    EXPECT_EQ(picker->selection(), QStringList({"app:tool2.desktop"}));
+    picker->close();
+    page.reset();
+    m_websites = nullptr;
 }
 
 // The page and its picker opened while a long list of sites is still read at start: the docked site

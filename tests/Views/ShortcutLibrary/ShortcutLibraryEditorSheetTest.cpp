@@ -21,7 +21,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -329,20 +329,21 @@ TEST_F(ShortcutLibraryEditorSheetTest, ASheetShownBeforeTheLibraryIsInStartsFrom
 TEST_F(ShortcutLibraryEditorSheetTest, TheShownRowStaysHighlightedWhenTheSpaceBesideItIsClicked)
 {
     auto view = sheet();
-    auto* list = view->findChild<QListWidget*>();
+    auto* list = view->findChild<QListView*>(QStringLiteral("libraryServices"));
     ASSERT_TRUE(list);
-    const QList<QListWidgetItem*> shown = list->selectedItems();
+    const QModelIndexList shown = list->selectionModel()->selectedIndexes();
     ASSERT_EQ(shown.size(), 1);
-    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    QAbstractItemModel& rows = *list->model();
+    const QRect last = list->visualRect(rows.index(rows.rowCount() - 1, 0));
     const QPoint below(last.center().x(), last.bottom() + 30);
     ASSERT_LT(below.y(), list->viewport()->height());
-    ASSERT_EQ(list->itemAt(below), nullptr);
-    const QPoint heading = list->visualItemRect(list->item(0)).center();
-    ASSERT_FALSE(list->item(0)->flags() & Qt::ItemIsSelectable);
+    ASSERT_FALSE(list->indexAt(below).isValid());
+    const QPoint heading = list->visualRect(rows.index(0, 0)).center();
+    ASSERT_FALSE(rows.flags(rows.index(0, 0)) & Qt::ItemIsSelectable);
     for (const QPoint& at : {below, heading}) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QCoreApplication::processEvents();
-        EXPECT_EQ(list->selectedItems(), shown) << at.y();
+        EXPECT_EQ(list->selectionModel()->selectedIndexes(), shown) << at.y();
         EXPECT_EQ(view->selectedId(), "chrome");
     }
 }
