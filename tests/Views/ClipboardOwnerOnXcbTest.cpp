@@ -80,6 +80,9 @@ TEST(ClipboardOwnerOnXcbTest, NoDropFromAnotherProgramWaitsForIt)
 namespace {
 
 constexpr int silentHolderDeadlineMs = 1500;
+// Every holder here stays silent: a stop this long means the window waited for one, and the work
+// itself never takes it, even checked by the sanitizers on a busy machine.
+constexpr qint64 waitedForTheHolderMs = silentHolderDeadlineMs * 2 / 3;
 
 // The event loop's longest stop while `act` runs and a few turns after it.
 qint64 longestStopDuring(const std::function<void()>& act)
@@ -138,19 +141,19 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
                   EXPECT_TRUE(menuPasteEnabled(menu));
                   delete menu;
               }),
-              EventLoopStops::kWaitedForAnotherProgramMs)
+              waitedForTheHolderMs)
         << "a line edit's menu";
     EXPECT_LT(longestStopDuring([&] {
                   const std::unique_ptr<QMenu> menu(multi->createStandardContextMenu());
                   EXPECT_TRUE(menuPasteEnabled(menu.get()));
               }),
-              EventLoopStops::kWaitedForAnotherProgramMs)
+              waitedForTheHolderMs)
         << "the editor's own menu";
     EXPECT_LT(longestStopDuring([&] {
                   const std::unique_ptr<QMenu> menu(TextEditMenu::create(*multi, AppLanguage::english));
                   EXPECT_TRUE(menuPasteEnabled(menu.get()));
               }),
-              EventLoopStops::kWaitedForAnotherProgramMs)
+              waitedForTheHolderMs)
         << "the program's menu";
 
     // A middle click pastes the selection on a worker, and a holder that never answers is told.
@@ -159,7 +162,7 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
             told.clear();
             EXPECT_LT(
                 longestStopDuring([&] { QTest::mouseClick(clicked, Qt::MiddleButton, {}, QPoint(4, 4)); }),
-                EventLoopStops::kWaitedForAnotherProgramMs)
+                waitedForTheHolderMs)
                 << clicked->metaObject()->className();
             ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
             EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
@@ -180,7 +183,7 @@ TEST(ClipboardOwnerOnXcbInnerTest, DISABLED_OnQtsConnection)
                       QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
                       QTest::keyClicks(keys, "5");
                   }),
-                  EventLoopStops::kWaitedForAnotherProgramMs)
+                  waitedForTheHolderMs)
             << keys->metaObject()->className();
         ASSERT_TRUE(eventually([&] { return edit->text() == before + "5"; }, silentHolderDeadlineMs + 2000));
         EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping});
@@ -335,7 +338,7 @@ TEST(ClipboardOwnerOnXcbMenusInnerTest, DISABLED_OnQtsConnection)
     for (const auto& kind : kinds) {
         ClipboardOwnerMenuSeen seen;
         EXPECT_LT(longestStopDuring([&] { seen = rightClickMenu(*under(kind.widget)); }),
-                  EventLoopStops::kWaitedForAnotherProgramMs)
+                  waitedForTheHolderMs)
             << kind.kind;
         EXPECT_EQ(seen.shown, kind.hasMenu) << kind.kind;
         EXPECT_EQ(seen.pasteOn, kind.pastes) << kind.kind;
@@ -363,7 +366,7 @@ TEST(ClipboardOwnerOnXcbMenusInnerTest, DISABLED_OnQtsConnection)
         delete menu;
     };
     told.clear();
-    EXPECT_LT(longestStopDuring(pasteFromMenu), EventLoopStops::kWaitedForAnotherProgramMs);
+    EXPECT_LT(longestStopDuring(pasteFromMenu), waitedForTheHolderMs);
     ASSERT_TRUE(eventually([&told] { return !told.isEmpty(); }, silentHolderDeadlineMs + 2000));
     EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::notAnswered});
     EXPECT_EQ(spin->value(), 12);
@@ -464,7 +467,7 @@ TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
                                              silentHolderDeadlineMs + 3000))
                           << drop.kind;
                   }),
-                  EventLoopStops::kWaitedForAnotherProgramMs)
+                  waitedForTheHolderMs)
             << drop.kind;
         EXPECT_EQ(told, QList<TextPaste::Cut>{TextPaste::Cut::dropNotAnswered}) << drop.kind;
         EXPECT_TRUE(drop.unchanged()) << drop.kind;
