@@ -172,6 +172,7 @@ WebsiteStore::ReadList WebsiteStore::readList()
         for (const RegisteredWebsite& website : std::as_const(*read.websites)) {
             read.tags.add(website.tags);
         }
+        read.addressIndex.build(*read.websites);
     }
     return read;
 }
@@ -193,8 +194,10 @@ void WebsiteStore::takeReadList(bool told)
 
 void WebsiteStore::takeList(ReadList read)
 {
+    m_addressIndex.clear();
     if (read.websites) {
         m_websites = std::move(*read.websites);
+        m_addressIndex = std::move(read.addressIndex);
         m_tags = std::move(read.tags);
         m_tagsRevision = m_revision;
         m_tagsElements = m_websites.constData();
@@ -207,7 +210,6 @@ void WebsiteStore::takeList(ReadList read)
         countTags();
     }
     m_written = m_websites;
-    m_addressIndex.clear();
     prepareSpareList();
 }
 

@@ -243,11 +243,13 @@ signals:
     void websitesLoaded();
 
 private:
-    // What the reading thread makes of the file: its sites (none when it could not be read) and
-    // their tags counted.
+    // What the reading thread makes of the file: its sites (none when it could not be read), their
+    // tags counted, and the index of their addresses (tens of milliseconds over tens of thousands of
+    // sites, which the first look-up would otherwise spend on the main thread).
     struct ReadList {
         std::optional<QList<RegisteredWebsite>> websites;
         LauncherTagPolicy::Tally tags;
+        WebsiteAddressIndex addressIndex;
     };
     // Reads the file on the reading thread, unless it is missing (the built-in sites, written).
     void load();

@@ -296,19 +296,35 @@ TEST_F(WebsiteStoreTest, IconsResolveFromTheSiteThenTheLongestRule)
 
 TEST_F(WebsiteStoreTest, AddressTemplatesFindTheirWebsite)
 {
-    const auto store = open();
+    auto store = open();
     RegisteredWebsite wiki = storedSite("Wiki", "https://wiki.example.com");
     RegisteredWebsite docs = storedSite("Docs", "https://example.com/docs");
     RegisteredWebsite docsSearch = storedSite("Docs search", "https://example.com/docs/search");
     for (const auto& website : {wiki, docs, docsSearch}) {
         ASSERT_FALSE(store->upsert(website));
     }
-    EXPECT_EQ(store->registeredWebsite("https://WIKI.example.com/w/{query}")->id, wiki.id);
-    EXPECT_EQ(store->registeredWebsite("https://example.com/docs/search?q={query}")->id, docsSearch.id);
-    EXPECT_EQ(store->registeredWebsite("https://example.com/docsx/{query}")->id, docs.id)
-        << "a plain text prefix";
-    EXPECT_EQ(store->registeredWebsite("https://example.com/other"), std::nullopt);
-    EXPECT_EQ(store->registeredWebsite("not an address"), std::nullopt);
+    const auto findsThem = [&](const WebsiteStore& sites) {
+        EXPECT_EQ(sites.registeredWebsite("https://WIKI.example.com/w/{query}")->id, wiki.id);
+        EXPECT_EQ(sites.registeredWebsite("https://example.com/docs/search?q={query}")->id, docsSearch.id);
+        EXPECT_EQ(sites.registeredWebsite("https://example.com/docsx/{query}")->id, docs.id)
+            << "a plain text prefix";
+        EXPECT_EQ(sites.registeredWebsite("https://example.com/other"), std::nullopt);
+        EXPECT_EQ(sites.registeredWebsite("not an address"), std::nullopt);
+    };
+    findsThem(*store);
+
+    // Read again on the reading thread, which indexes the addresses as it reads, then edited.
+    store.reset();
+    WebsiteStore::setBackgroundReadBytes(0);
+    const auto restore =
+        qScopeGuard([] { WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes); });
+    const auto read = open();
+    findsThem(*read);
+    RegisteredWebsite moved = wiki;
+    moved.urlString = "https://wiki.example.org";
+    ASSERT_FALSE(read->upsert(moved));
+    EXPECT_EQ(read->registeredWebsite("https://wiki.example.com/w/{query}"), std::nullopt);
+    EXPECT_EQ(read->registeredWebsite("https://wiki.example.org/w/{query}")->id, wiki.id);
 }
 
 TEST_F(WebsiteStoreTest, IconImagesAreCheckedAndNamedSafely)
