@@ -13,14 +13,34 @@ namespace CallWordPolicy {
 
 namespace {
 
-std::optional<FailureReason> ownerOf(const QString& normalizedWord, const QList<ReservedCallWord>& reserved)
+// The owner of each of `keys` (normalized words): the first entry holding it. One pass over the
+// reserved words, which hold every alias of every site, whatever the number of keys.
+QHash<QString, const ReservedCallWord*> ownersOf(const QSet<QString>& keys,
+                                                 const QList<ReservedCallWord>& reserved)
 {
+    QHash<QString, const ReservedCallWord*> owners;
     for (const ReservedCallWord& entry : reserved) {
-        if (normalized(entry.word) == normalizedWord) {
-            return entry.owner;
+        if (owners.size() == keys.size()) {
+            break;
+        }
+        const QString key = normalized(entry.word);
+        if (keys.contains(key) && !owners.contains(key)) {
+            owners.insert(key, &entry);
         }
     }
-    return std::nullopt;
+    return owners;
+}
+
+// Every word of `settings`, normalized.
+QSet<QString> normalizedWords(const CallWordSettings& settings)
+{
+    QSet<QString> keys;
+    for (const CallWordTarget target : CallWordTargets::allCases()) {
+        for (const QString& word : settings.words(target)) {
+            keys.insert(normalized(word));
+        }
+    }
+    return keys;
 }
 
 } // namespace
@@ -65,8 +85,8 @@ std::optional<CallWordValidationError> validateAddition(const QString& word, Cal
             }
         }
     }
-    if (const auto owner = ownerOf(key, reserved)) {
-        return CallWordValidationError::reserved(key, *owner);
+    if (const auto owners = ownersOf({key}, reserved); !owners.isEmpty()) {
+        return CallWordValidationError::reserved(key, owners.cbegin().value()->owner());
     }
     return std::nullopt;
 }
@@ -74,6 +94,7 @@ std::optional<CallWordValidationError> validateAddition(const QString& word, Cal
 std::optional<CallWordValidationError> validate(const CallWordSettings& settings,
                                                 const QList<ReservedCallWord>& reserved)
 {
+    const auto owners = ownersOf(normalizedWords(settings), reserved);
     QHash<QString, CallWordTarget> seen;
     for (const CallWordTarget target : CallWordTargets::allCases()) {
         for (const QString& word : settings.words(target)) {
@@ -85,8 +106,8 @@ std::optional<CallWordValidationError> validate(const CallWordSettings& settings
                 return CallWordValidationError::duplicate(key, first.value());
             }
             seen.insert(key, target);
-            if (const auto owner = ownerOf(key, reserved)) {
-                return CallWordValidationError::reserved(key, *owner);
+            if (const auto owner = owners.constFind(key); owner != owners.cend()) {
+                return CallWordValidationError::reserved(key, owner.value()->owner());
             }
         }
     }
@@ -96,6 +117,7 @@ std::optional<CallWordValidationError> validate(const CallWordSettings& settings
 ConflictRemoval removingConflicts(const CallWordSettings& settings, const QList<ReservedCallWord>& reserved)
 {
     ConflictRemoval result{settings, {}};
+    const auto owners = ownersOf(normalizedWords(settings), reserved);
     QSet<QString> kept;
     for (const CallWordTarget target : CallWordTargets::allCases()) {
         QStringList cleaned;
@@ -104,9 +126,9 @@ ConflictRemoval removingConflicts(const CallWordSettings& settings, const QList<
             if (key.isEmpty() || validateSyntax(key)) {
                 continue;
             }
-            if (const auto owner = ownerOf(key, reserved)) {
+            if (const auto owner = owners.constFind(key); owner != owners.cend()) {
                 // Stored with the settings file, as the other stored texts are: in Japanese.
-                result.skipped.append({key, target, owner->japanese()});
+                result.skipped.append({key, target, owner.value()->owner().japanese()});
                 continue;
             }
             if (!kept.contains(key)) {
@@ -161,10 +183,17 @@ QList<ReservedCallWord> reservedWords(const QList<NamedWords>& commands,
                                       const QList<NamedWord>& prefixRules)
 {
     QList<ReservedCallWord> reserved;
+    qsizetype count = prefixRules.size();
+    for (const QList<NamedWords>* owners : {&commands, &websiteAliases, &applicationAliases}) {
+        for (const auto& named : *owners) {
+            count += named.second.size();
+        }
+    }
+    reserved.reserve(count);
     const auto addAll = [&reserved](const QList<NamedWords>& owners, FailureText label) {
         for (const auto& [name, words] : owners) {
             for (const QString& word : words) {
-                reserved.append({word, FailureTexts::reason(label, {name})});
+                reserved.append(ReservedCallWord(word, label, name));
             }
         }
     };
@@ -173,7 +202,7 @@ QList<ReservedCallWord> reservedWords(const QList<NamedWords>& commands,
     addAll(applicationAliases, FailureText::callWordOwnerApplication);
     for (const auto& [name, keyword] : prefixRules) {
         if (!keyword.isEmpty()) {
-            reserved.append({keyword, FailureTexts::reason(FailureText::callWordOwnerQuickCommand, {name})});
+            reserved.append(ReservedCallWord(keyword, FailureText::callWordOwnerQuickCommand, name));
         }
     }
     return reserved;

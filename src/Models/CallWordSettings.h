@@ -43,12 +43,30 @@ struct SkippedCallWord {
     bool operator==(const SkippedCallWord&) const = default;
 };
 
-// A word another feature owns, as that feature stores it, with the owner's label.
+// A word another feature owns, as that feature stores it, with the owner's label. The label and
+// the owner's name are put together only when a message needs them: every alias of every site is
+// listed, and saying each one's owner in both languages would cost more than the check itself.
 struct ReservedCallWord {
     QString word;
-    FailureReason owner;
 
-    bool operator==(const ReservedCallWord&) const = default;
+    ReservedCallWord() = default;
+    // An owner already said in full.
+    ReservedCallWord(QString word, FailureReason owner) : word(std::move(word)), m_name(std::move(owner)) {}
+    // An owner said as `label` filled with its name ("コマンド「…」").
+    ReservedCallWord(QString word, FailureText label, QString ownerName)
+        : word(std::move(word)), m_label(label), m_name(std::move(ownerName))
+    {}
+
+    FailureReason owner() const { return m_label ? FailureTexts::reason(*m_label, {m_name}) : m_name; }
+
+    bool operator==(const ReservedCallWord& other) const
+    {
+        return word == other.word && owner() == other.owner();
+    }
+
+private:
+    std::optional<FailureText> m_label;
+    FailureReason m_name;
 };
 
 // The user's call words: the contents of "call-words.json".

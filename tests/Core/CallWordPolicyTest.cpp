@@ -82,7 +82,7 @@ TEST(CallWordPolicyTest, AdditionsAndSetsReportDuplicatesAndReservedWords)
     withoutT.reminder = {"r", "todo"};
     const auto taken = CallWordPolicy::validateAddition("t", CallWordTarget::note, withoutT, reserved);
     ASSERT_TRUE(taken);
-    EXPECT_EQ(*taken, CallWordValidationError::reserved("t", reserved.first().owner));
+    EXPECT_EQ(*taken, CallWordValidationError::reserved("t", reserved.first().owner()));
     EXPECT_EQ(description(*taken), "「t」はコマンド「買い物」で使われています。別の語にしてください。");
 
     CallWordSettings twice;
@@ -91,13 +91,15 @@ TEST(CallWordPolicyTest, AdditionsAndSetsReportDuplicatesAndReservedWords)
     EXPECT_EQ(CallWordPolicy::validate(twice, {}),
               CallWordValidationError::duplicate("x", CallWordTarget::calendar));
     EXPECT_EQ(CallWordPolicy::validate(defaults, reserved),
-              CallWordValidationError::reserved("t", reserved.first().owner));
+              CallWordValidationError::reserved("t", reserved.first().owner()));
     EXPECT_EQ(CallWordPolicy::validate(defaults, {}), std::nullopt);
 }
 
 TEST(CallWordPolicyTest, RemovingConflictsReportsReservedWordsAndDropsBadOnes)
 {
-    const auto reserved = CallWordPolicy::reservedWords({{"買い物", {"t"}}}, {}, {}, {});
+    // A word held twice is said to be the first holder's, however it was written there.
+    const auto reserved =
+        CallWordPolicy::reservedWords({{"買い物", {" T "}}, {"在庫", {"t"}}}, {{"Site", {"t"}}}, {}, {});
     CallWordSettings settings = CallWordSettings::defaults();
     settings.calendar = {"c", "a b", "R"};
     const auto result = CallWordPolicy::removingConflicts(settings, reserved);
@@ -113,7 +115,7 @@ TEST(CallWordPolicyTest, ReservedWordsAreLabelledByOwner)
         {{"A", {"x", ""}}}, {{"Site", {"s"}}}, {{"Safari", {"m"}}}, {{"YouTube", "yt"}, {"Empty", ""}});
     QList<QPair<QString, QString>> labelled;
     for (const ReservedCallWord& entry : reserved) {
-        labelled.append({entry.word, entry.owner.japanese()});
+        labelled.append({entry.word, entry.owner().japanese()});
     }
     EXPECT_EQ(labelled, (QList<QPair<QString, QString>>{{"x", "コマンド「A」"},
                                                         {"", "コマンド「A」"},
