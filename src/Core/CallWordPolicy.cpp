@@ -14,14 +14,27 @@ namespace CallWordPolicy {
 namespace {
 
 // The owner of each of `keys` (normalized words): the first entry holding it. One pass over the
-// reserved words, which hold every alias of every site, whatever the number of keys.
+// reserved words, which hold every alias of every site, whatever the number of keys; an entry
+// whose first character, lower-cased, starts no key is passed over without normalizing it (the
+// whole lower-casing of a text starts with the lower-casing of its first character).
 QHash<QString, const ReservedCallWord*> ownersOf(const QSet<QString>& keys,
                                                  const QList<ReservedCallWord>& reserved)
 {
+    QSet<QChar> starts;
+    for (const QString& key : keys) {
+        if (!key.isEmpty()) {
+            starts.insert(key.front());
+        }
+    }
     QHash<QString, const ReservedCallWord*> owners;
     for (const ReservedCallWord& entry : reserved) {
         if (owners.size() == keys.size()) {
             break;
+        }
+        const QStringView trimmed = QStringView(entry.word).trimmed();
+        if (!trimmed.isEmpty() && !trimmed.front().isSurrogate() &&
+            !starts.contains(trimmed.front().toLower())) {
+            continue;
         }
         const QString key = normalized(entry.word);
         if (keys.contains(key) && !owners.contains(key)) {

@@ -273,8 +273,12 @@ QList<ReservedCallWord> CallWordStore::reservedWords(const WorkflowStore* workfl
     }
     QList<CallWordPolicy::NamedWords> websites;
     if (websiteStore) {
-        for (const RegisteredWebsite& website : websiteStore->websites()) {
-            websites.append({website.name, website.aliases});
+        const QList<RegisteredWebsite>& all = websiteStore->websites();
+        websites.reserve(all.size());
+        for (const RegisteredWebsite& website : all) {
+            if (!website.aliases.isEmpty()) {
+                websites.append({website.name, website.aliases});
+            }
         }
     }
     QList<CallWordPolicy::NamedWords> applications;

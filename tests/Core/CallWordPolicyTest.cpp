@@ -85,6 +85,15 @@ TEST(CallWordPolicyTest, AdditionsAndSetsReportDuplicatesAndReservedWords)
     EXPECT_EQ(*taken, CallWordValidationError::reserved("t", reserved.first().owner()));
     EXPECT_EQ(description(*taken), "「t」はコマンド「買い物」で使われています。別の語にしてください。");
 
+    // Held as written by its owner: spaced, in capitals, or with a letter whose lower case is "k".
+    for (const QString& held : {QString(" T "), QString(QChar(0x212A))}) {
+        const auto heldBy = CallWordPolicy::reservedWords({}, {{"Site", {held}}}, {}, {});
+        const QString word = CallWordPolicy::normalized(held);
+        EXPECT_EQ(CallWordPolicy::validateAddition(word, CallWordTarget::note, {}, heldBy),
+                  CallWordValidationError::reserved(word, heldBy.first().owner()))
+            << held.toStdString();
+    }
+
     CallWordSettings twice;
     twice.calendar = {"x"};
     twice.note = {"X"};
