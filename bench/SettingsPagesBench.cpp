@@ -34,7 +34,11 @@
 //                             min, median and max as counters. Run it pinned to two cores:
 //                             taskset -c 0,1;
 //   BM_HotkeysPageOverSites   the hot-keys page chosen the same way, over the same library, whose
-//                             list of services holds a row for each mirrored site.
+//                             list of services holds a row for each mirrored site;
+//   BM_HotkeysPageWorkOverSites  that page, shown with its library in: another row of its list
+//                             clicked (/0), or a letter typed into a new service's name (/1); the
+//                             main thread's longest stop until all it set off is done, min, median
+//                             and max as counters.
 // A request that was not seen drawn within a second counts as `missed`.
 
 #include "BenchSupport.h"
@@ -60,6 +64,7 @@
 #include "Views/Settings/WebsiteListModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
+#include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,6 +76,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -685,6 +691,120 @@ void BM_HotkeysPageOverSites(benchmark::State& state)
     pageOverSites(state, SettingsPage::hotkeys);
 }
 BENCHMARK(BM_HotkeysPageOverSites)->Apply(overSitesRuns);
+
+// The hot-keys page over 50,000 mirrored sites, shown and with its library in, then worked in: the
+// main thread's longest stop from each request until it and all it set off are done. /0 clicks
+// another row of the list of services (two rows on screen, in turn); /1 types a letter into the
+// name of a new service (begun once), or takes it back.
+void BM_HotkeysPageWorkOverSites(benchmark::State& state)
+{
+    const bool typing = state.range(1) == 1;
+    settingsProgram.reset();
+    settingsProgramContents = {-1, -1};
+    const int sites = int(state.range(0));
+    BenchProgram::ProgramAtHand program([sites](const QString& dataFolder) {
+        GeneratedStores::writeMirroredWebsites(dataFolder, GeneratedStores::websites(sites));
+        GeneratedStores::writeCommands(dataFolder, 500);
+    });
+    SettingsWindowController& settings = program.composition->settingsWindow();
+    settings.show();
+    settings.window()->activateWindow();
+    BenchPaint::settle(5000);
+    eventLoopTurnFor(3000);
+    SettingsView& view = *settings.view();
+    view.selectPage(SettingsPage::hotkeys);
+    eventLoopWaitFor([&view] { return view.selectedPage() == SettingsPage::hotkeys && view.currentPage(); },
+                     3000);
+    const QPointer<ShortcutLibraryEditorSheet> sheet =
+        view.currentPage() ? view.currentPage()->findChild<ShortcutLibraryEditorSheet*>() : nullptr;
+    WorkflowShortcutLibraryStore* library =
+        sheet ? view.currentPage()->findChild<WorkflowShortcutLibraryStore*>() : nullptr;
+    if (!sheet || !library) {
+        state.SkipWithError("the hot-keys page was not shown");
+        return;
+    }
+    eventLoopWaitFor([library] { return library->isLoaded(); }, 20000);
+    BenchPaint::settle(5000);
+    auto* list = sheet->findChild<QListView*>(QStringLiteral("libraryServices"));
+    if (!list || list->model()->rowCount() < sites) {
+        state.SkipWithError("the list of services does not hold the sites");
+        return;
+    }
+    BenchInput::XTestInput input;
+    // Two entries on screen other than the one shown: clicked in turn.
+    std::vector<int> targets;
+    if (!typing) {
+        const int shown = list->currentIndex().row();
+        for (int row = 0; row < list->model()->rowCount() && targets.size() < 2; ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QRect rect = list->visualRect(index);
+            if (rect.bottom() > list->viewport()->height()) {
+                break;
+            }
+            if (row != shown && (index.flags() & Qt::ItemIsSelectable) && rect.top() >= 0) {
+                targets.push_back(row);
+            }
+        }
+        if (targets.size() < 2) {
+            state.SkipWithError("fewer than two rows of services on screen");
+            return;
+        }
+    }
+    QLineEdit* name = nullptr;
+    if (typing) {
+        sheet->beginNewWebService();
+        BenchPaint::settle(5000);
+        // The pane shown: those it replaced go a moment later.
+        auto* detail = sheet->findChild<QStackedWidget*>(QStringLiteral("libraryDetail"));
+        name = detail && detail->currentWidget()
+                   ? detail->currentWidget()->findChild<QLineEdit*>(QStringLiteral("serviceName"))
+                   : nullptr;
+        if (!name) {
+            state.SkipWithError("no name field for a new service");
+            return;
+        }
+        input.clickAt(*name, QPoint(name->width() / 2, name->height() / 2));
+        BenchPaint::settle(2000);
+        if (!name->hasFocus()) {
+            state.SkipWithError("the name field did not take the keyboard focus");
+            return;
+        }
+        name->end(false);
+    }
+    MainThreadPauses pauses;
+    std::vector<double> stops;
+    int turn = 0;
+    for (auto _ : state) {
+        BenchPaint::settle(2000);
+        eventLoopTurnFor(20);
+        pauses.take();
+        if (typing) {
+            const QString before = name->text();
+            input.key(turn % 2 == 0 ? XK_c : XK_BackSpace);
+            eventLoopWaitFor([name, &before] { return name->text() != before; }, 3000);
+        } else {
+            const QModelIndex target = list->model()->index(targets[std::size_t(turn % 2)], 0);
+            const QString id = target.data(ShortcutLibrarySidebarModel::idRole).toString();
+            input.clickAt(*list->viewport(), list->visualRect(target).center());
+            eventLoopWaitFor([&sheet, &id] { return sheet && sheet->selectedId() == id; }, 3000);
+        }
+        ++turn;
+        eventLoopTurnFor(300);
+        const double stop = pauses.take();
+        stops.push_back(stop);
+        state.SetIterationTime(stop / 1e3);
+    }
+    state.counters["rows"] = double(list->model()->rowCount());
+    state.counters["minMs"] = BenchSupport::percentile(stops, 0);
+    state.counters["medianMs"] = BenchSupport::percentile(stops, 0.5);
+    state.counters["maxMs"] = BenchSupport::percentile(stops, 1);
+}
+BENCHMARK(BM_HotkeysPageWorkOverSites)
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Iterations(15)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

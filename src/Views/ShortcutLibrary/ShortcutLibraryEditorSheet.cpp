@@ -331,6 +331,10 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     paintSidebarBackground();
     rebuildSidebar();
     rebuildDetail();
+    // What the library's other writers change is listed at the next change made here. Connected
+    // first, so that a library coming in (listed afresh below) leaves the rows up to date.
+    connect(&m_store, &WorkflowShortcutLibraryStore::profilesChanged, this,
+            [this] { m_sidebarOutdated = true; });
     if (!m_store.isLoaded()) {
         // Shown before the library is read: once it is in, the sheet starts from it, unless the user
         // has begun something meanwhile.
@@ -413,8 +417,7 @@ ColorScheme ShortcutLibraryEditorSheet::scheme() const
 void ShortcutLibraryEditorSheet::applicationsChanged()
 {
     reloadApplications();
-    m_rows->forgetIcons();
-    rebuildSidebar();
+    updateSidebar();
 }
 
 void ShortcutLibraryEditorSheet::reloadApplications()
@@ -424,6 +427,11 @@ void ShortcutLibraryEditorSheet::reloadApplications()
     m_installedByNameKey.clear();
     for (qsizetype i = m_installed.size() - 1; i >= 0; --i) {
         m_installedByNameKey.insert(ShortcutLibrarySidebarPolicy::nameKey(m_installed[i].name), i);
+    }
+    // The rows' applications and the icons found for them may be others now.
+    m_sidebarOutdated = true;
+    if (m_rows) {
+        m_rows->forgetIcons();
     }
 }
 
@@ -522,23 +530,22 @@ ShortcutLibraryEditorSheet::sidebarItems() const
     return items;
 }
 
-void ShortcutLibraryEditorSheet::rebuildSidebar()
+QList<SidebarRow> ShortcutLibraryEditorSheet::sidebarRows(int& shownRow) const
 {
-    m_rebuildingSidebar = true;
     QList<SidebarRow> rows;
-    m_shownRow = -1;
+    shownRow = -1;
     auto section = [&rows, this](LibraryText key) {
         SidebarRow heading;
         heading.kind = SidebarRow::Kind::heading;
         heading.text = libraryText(key, m_language);
         rows.append(std::move(heading));
     };
-    auto entry = [&rows, this](SidebarRow row, Selection kind, const QString& id) {
+    auto entry = [&rows, &shownRow, this](SidebarRow row, Selection kind, const QString& id) {
         row.selection = int(kind);
         row.id = id;
         row.size = QSize(0, 44);
         if (kind == m_selection && id == m_selectedId) {
-            m_shownRow = int(rows.size());
+            shownRow = int(rows.size());
         }
         rows.append(std::move(row));
     };
@@ -577,14 +584,8 @@ void ShortcutLibraryEditorSheet::rebuildSidebar()
             entry(std::move(row), Selection::custom, profile->id);
         }
         if (showsDraft) {
-            SidebarRow row;
-            row.text = m_draft->name;
-            row.isWeb = m_targetIsWeb;
-            row.symbol = m_targetIsWeb ? globe : app;
-            row.iconPath = m_draft->customIconPath    ? m_draft->customIconPath
-                           : m_draft->applicationPath ? m_draft->applicationPath
-                                                      : std::optional<QString>(m_targetValue);
-            entry(std::move(row), Selection::draft, {});
+            shownRow = int(rows.size());
+            rows.append(draftRow());
         }
     }
     if (rows.isEmpty()) {
@@ -594,15 +595,89 @@ void ShortcutLibraryEditorSheet::rebuildSidebar()
             m_searchText.trimmed().isEmpty() ? LibraryText::emptyLibrary : LibraryText::noRows, m_language);
         rows.append(std::move(none));
     }
+    return rows;
+}
+
+// The unsaved new service's row, last in the list.
+SidebarRow ShortcutLibraryEditorSheet::draftRow() const
+{
+    SidebarRow row;
+    row.text = m_draft->name;
+    row.isWeb = m_targetIsWeb;
+    row.symbol = m_targetIsWeb ? QStringLiteral("globe") : QStringLiteral("app");
+    row.iconPath = m_draft->customIconPath    ? m_draft->customIconPath
+                   : m_draft->applicationPath ? m_draft->applicationPath
+                                              : std::optional<QString>(m_targetValue);
+    row.selection = int(Selection::draft);
+    row.size = QSize(0, 44);
+    return row;
+}
+
+void ShortcutLibraryEditorSheet::rebuildSidebar()
+{
+    m_rebuildingSidebar = true;
+    QList<SidebarRow> rows = sidebarRows(m_shownRow);
     QFont headingFont = m_list->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 0.85);
     headingFont.setBold(true);
     m_rows->setRows(std::move(rows), headingFont, palette().color(QPalette::PlaceholderText));
+    m_sidebarOutdated = false;
     if (m_shownRow >= 0) {
         m_list->setCurrentIndex(m_rows->index(m_shownRow));
     }
     reflowHeadings();
     m_rebuildingSidebar = false;
+}
+
+void ShortcutLibraryEditorSheet::updateSidebar()
+{
+    m_rebuildingSidebar = true;
+    const QList<SidebarRow>& listed = m_rows->rows();
+    const bool listsDraft = !listed.isEmpty() && listed.last().kind == SidebarRow::Kind::entry &&
+                            Selection(listed.last().selection) == Selection::draft;
+    const bool showsDraft = m_selection == Selection::draft && m_draft;
+    if (m_sidebarOutdated || listsDraft != showsDraft) {
+        // Made again and compared: with tens of thousands of sites a service saved or removed
+        // still changes one row or two.
+        m_rows->updateRows(sidebarRows(m_shownRow));
+        m_sidebarOutdated = false;
+        highlightShownRow();
+        reflowHeadings();
+    } else {
+        // The same services: the new one's row (always the last) follows its name, and the
+        // highlight moves.
+        if (showsDraft) {
+            m_rows->setRow(int(listed.size()) - 1, draftRow());
+        }
+        m_shownRow = -1;
+        for (qsizetype i = listed.size() - 1; i >= 0; --i) {
+            const SidebarRow& row = listed[i];
+            if (row.kind == SidebarRow::Kind::entry && Selection(row.selection) == m_selection &&
+                row.id == m_selectedId) {
+                m_shownRow = int(i);
+                break;
+            }
+        }
+        highlightShownRow();
+    }
+    m_rebuildingSidebar = false;
+}
+
+void ShortcutLibraryEditorSheet::highlightShownRow()
+{
+    if (m_shownRow < 0) {
+        // Nothing highlighted and nothing under the keyboard, as in a list made afresh: Tab puts
+        // the keyboard on its first row.
+        m_list->reset();
+        return;
+    }
+    const QModelIndex shown = m_rows->index(m_shownRow);
+    m_list->setCurrentIndex(shown);
+    // Scrolled to also when it was under the keyboard already (the list scrolls to a row as it
+    // becomes current).
+    if (m_list->isVisible()) {
+        m_list->scrollTo(shown);
+    }
 }
 
 void ShortcutLibraryEditorSheet::reflowHeadings()
@@ -675,7 +750,7 @@ void ShortcutLibraryEditorSheet::select(Selection selection, const QString& id)
         }
         m_additionalSaveMessage.reset();
     }
-    rebuildSidebar();
+    updateSidebar();
     rebuildDetail();
 }
 
@@ -732,7 +807,7 @@ void ShortcutLibraryEditorSheet::setDraftName(const QString& name)
             m_headerTitle->setText(name);
         }
         if (m_selection == Selection::draft) {
-            rebuildSidebar();
+            updateSidebar();
         }
     }
 }
@@ -1093,7 +1168,7 @@ void ShortcutLibraryEditorSheet::saveService()
     if (wasDraft) {
         select(Selection::custom, copy.id);
     } else {
-        rebuildSidebar();
+        updateSidebar();
         rebuildDetail();
     }
 }
@@ -1183,7 +1258,7 @@ void ShortcutLibraryEditorSheet::importJSON()
             if (m_selection == Selection::builtIn && m_selectedId == builtIn.id) {
                 m_additionalShortcuts = ShortcutEntryRowsPolicy::editingRows(last.shortcuts);
                 m_rowsEditor->setRows(m_additionalShortcuts);
-                rebuildSidebar();
+                updateSidebar();
             } else {
                 select(Selection::builtIn, builtIn.id);
             }

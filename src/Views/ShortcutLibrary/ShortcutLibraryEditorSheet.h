@@ -3,6 +3,7 @@
 #include "Core/IndexedApplication.h"
 #include "Core/Workflow/ShortcutLibraryPolicies.h"
 #include "Models/AppLanguage.h"
+#include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryTargetIcon.h"
 
 #include <QHash>
@@ -17,7 +18,6 @@ class HotkeyRowsEditor;
 class QLabel;
 class QLineEdit;
 class QListView;
-class ShortcutLibrarySidebarModel;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -93,7 +93,17 @@ private:
     // The library read in the background has come in after the sheet was shown.
     void libraryArrived();
     void reloadApplications();
+    // The list's rows for the library, the search and the selection as they are now; `shownRow`
+    // takes the row of the item the detail shows.
+    QList<ShortcutLibrarySidebarModel::Row> sidebarRows(int& shownRow) const;
+    ShortcutLibrarySidebarModel::Row draftRow() const;
+    // The list made afresh: for another search, another look, a library read anew.
     void rebuildSidebar();
+    // The list brought up to date with what changed (the selection, the new service's name, a
+    // service saved or removed): the rows that changed alone, the rest kept with the list's place.
+    void updateSidebar();
+    // The row of the item the detail shows highlighted, the keyboard on it and scrolled into view.
+    void highlightShownRow();
     void paintSidebarBackground();
     // Breaks each heading of the list onto the lines the list's width needs, its row as tall.
     void reflowHeadings();
@@ -155,6 +165,8 @@ private:
     QLabel* m_headerTitle = nullptr;
     ElidedLabel* m_headerSubtitle = nullptr;
     bool m_rebuildingSidebar = false;
+    // The library or the applications changed since the rows were made.
+    bool m_sidebarOutdated = false;
     // What the sheet showed before the library came in, while it has not come.
     std::optional<
         std::tuple<Selection, QString, std::optional<CustomShortcutProfile>, QList<CustomShortcutEntry>>>

@@ -1,5 +1,19 @@
 #include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
 
+namespace {
+
+// Whether two rows show the same; a heading's shape is set from the list's width once it is listed.
+bool sameSidebarRow(const ShortcutLibrarySidebarModel::Row& a, const ShortcutLibrarySidebarModel::Row& b)
+{
+    using Kind = ShortcutLibrarySidebarModel::Row::Kind;
+    return a.kind == b.kind && a.selection == b.selection && a.id == b.id && a.text == b.text &&
+           a.symbol == b.symbol && a.iconPath == b.iconPath && a.isWeb == b.isWeb &&
+           a.findsApplication == b.findsApplication && a.applicationAliases == b.applicationAliases &&
+           (a.kind == Kind::heading || (a.shown == b.shown && a.size == b.size));
+}
+
+} // namespace
+
 ShortcutLibrarySidebarModel::ShortcutLibrarySidebarModel(IconMaker makeIcon, Describer describe,
                                                          QObject* parent)
     : QAbstractListModel(parent), m_makeIcon(std::move(makeIcon)), m_describe(std::move(describe))
@@ -12,13 +26,90 @@ void ShortcutLibrarySidebarModel::setRows(QList<Row> rows, const QFont& headingF
     m_headingFont = headingFont;
     m_faint = faint;
     m_icons.clear();
+    findHeadings();
+    endResetModel();
+}
+
+void ShortcutLibrarySidebarModel::updateRows(QList<Row> rows)
+{
+    const qsizetype before = m_rows.size();
+    const qsizetype after = rows.size();
+    // The rows that differ lie between a common start and a common end.
+    qsizetype first = 0;
+    while (first < before && first < after && sameSidebarRow(m_rows[first], rows[first])) {
+        ++first;
+    }
+    qsizetype common = 0;
+    while (common < before - first && common < after - first &&
+           sameSidebarRow(m_rows[before - 1 - common], rows[after - 1 - common])) {
+        ++common;
+    }
+    const qsizetype gone = before - common - first;
+    const qsizetype come = after - common - first;
+    // An entry in place of an entry is changed where it is (entries are all as tall); a heading or
+    // a note, whose height differs, is removed and inserted.
+    qsizetype changed = 0;
+    while (changed < gone && changed < come && m_rows[first + changed].kind == Row::Kind::entry &&
+           rows[first + changed].kind == Row::Kind::entry) {
+        m_rows[first + changed] = std::move(rows[first + changed]);
+        m_icons.remove(int(first + changed));
+        ++changed;
+    }
+    if (changed > 0) {
+        emit dataChanged(index(int(first)), index(int(first + changed - 1)));
+    }
+    const int at = int(first + changed);
+    if (gone > changed) {
+        const int count = int(gone - changed);
+        beginRemoveRows({}, at, at + count - 1);
+        m_rows.remove(at, count);
+        moveIcons(at, -count);
+        findHeadings();
+        endRemoveRows();
+    }
+    if (come > changed) {
+        const int count = int(come - changed);
+        beginInsertRows({}, at, at + count - 1);
+        m_rows.insert(at, count, Row());
+        std::move(rows.begin() + at, rows.begin() + at + count, m_rows.begin() + at);
+        moveIcons(at, count);
+        findHeadings();
+        endInsertRows();
+    }
+}
+
+void ShortcutLibrarySidebarModel::setRow(int row, Row contents)
+{
+    if (sameSidebarRow(m_rows[row], contents)) {
+        return;
+    }
+    m_rows[row] = std::move(contents);
+    m_icons.remove(row);
+    emit dataChanged(index(row), index(row));
+}
+
+void ShortcutLibrarySidebarModel::findHeadings()
+{
     m_headings.clear();
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         if (m_rows[i].kind == Row::Kind::heading) {
             m_headings.append(int(i));
         }
     }
-    endResetModel();
+}
+
+void ShortcutLibrarySidebarModel::moveIcons(int from, int by)
+{
+    QHash<int, QIcon> moved;
+    moved.reserve(m_icons.size());
+    for (auto each = m_icons.cbegin(); each != m_icons.cend(); ++each) {
+        if (each.key() < from) {
+            moved.insert(each.key(), each.value());
+        } else if (by > 0 || each.key() >= from - by) {
+            moved.insert(each.key() + by, each.value());
+        }
+    }
+    m_icons = std::move(moved);
 }
 
 void ShortcutLibrarySidebarModel::setHeadingShape(int row, const QString& shown, QSize size)

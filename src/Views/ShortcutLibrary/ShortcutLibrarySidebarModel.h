@@ -46,7 +46,14 @@ public:
 
     ShortcutLibrarySidebarModel(IconMaker makeIcon, Describer describe, QObject* parent = nullptr);
 
+    // The list begun again with `rows`: a view lays every row out afresh, its current row lost.
     void setRows(QList<Row> rows, const QFont& headingFont, const QColor& faint);
+    // The list brought to `rows` by changing, inserting and removing only the rows that differ (a
+    // heading's shape, set from the list's width, aside): a view keeps its place, its selection and
+    // the icons it has drawn, and lays out again only when rows come or go.
+    void updateRows(QList<Row> rows);
+    // One entry's contents changed in place.
+    void setRow(int row, Row contents);
     const QList<Row>& rows() const { return m_rows; }
     // The rows of headings, which are few.
     const QList<int>& headings() const { return m_headings; }
@@ -59,6 +66,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
+    void findHeadings();
+    // The drawn icons of the rows from `from` on moved by `by` rows; those of removed rows dropped.
+    void moveIcons(int from, int by);
+
     IconMaker m_makeIcon;
     Describer m_describe;
     QList<Row> m_rows;

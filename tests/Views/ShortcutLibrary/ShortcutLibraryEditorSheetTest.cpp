@@ -12,6 +12,7 @@
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
+#include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,13 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -345,6 +349,129 @@ TEST_F(ShortcutLibraryEditorSheetTest, TheShownRowStaysHighlightedWhenTheSpaceBe
         QCoreApplication::processEvents();
         EXPECT_EQ(list->selectionModel()->selectedIndexes(), shown) << at.y();
         EXPECT_EQ(view->selectedId(), "chrome");
+    }
+}
+
+// What the list of services shows: each row's text and height, the highlighted one marked, and the
+// row the keyboard is on.
+QStringList shownServices(const QListView& list)
+{
+    QStringList shown;
+    const QAbstractItemModel& rows = *list.model();
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex index = rows.index(row, 0);
+        shown << QStringLiteral("%1 %2 (%3)")
+                     .arg(list.selectionModel()->isSelected(index) ? QStringLiteral(">")
+                                                                   : QStringLiteral(" "),
+                          index.data().toString())
+                     .arg(index.data(Qt::SizeHintRole).toSize().height());
+    }
+    shown << QStringLiteral("keyboard on %1").arg(list.currentIndex().row());
+    return shown;
+}
+
+// Choosing a row, naming a new service, saving, renaming and deleting one, a new scan of the
+// applications: each changes the rows it changes and leaves the list in place, never making it
+// again (over tens of thousands of sites that stops the window), and the list then shows what one
+// made afresh shows.
+TEST_F(ShortcutLibraryEditorSheetTest, WorkInTheListChangesItsRowsWithoutMakingItAgain)
+{
+    for (int i = 0; i < 40; ++i) {
+        CustomShortcutProfile site =
+            CustomShortcutProfile::make(QStringLiteral("Site %1").arg(i, 2, 10, QChar('0')));
+        site.webHosts = {QStringLiteral("site%1.example.com").arg(i)};
+        site.webURL = "https://" + site.webHosts.first();
+        site.shortcuts = {{"k", "Search", "command+k", "Search", 0.5}};
+        ASSERT_FALSE(m_store.upsert(site));
+    }
+    auto view = sheet();
+    auto* list = view->findChild<QListView*>(QStringLiteral("libraryServices"));
+    ASSERT_TRUE(list);
+    QAbstractItemModel& rows = *list->model();
+    const auto rowNamed = [&rows](const QString& text) {
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (rows.index(row, 0).data().toString() == text) {
+                return rows.index(row, 0);
+            }
+        }
+        ADD_FAILURE() << "no row " << text.toStdString();
+        return QModelIndex();
+    };
+    const auto click = [&](const QString& text) {
+        const QModelIndex row = rowNamed(text);
+        list->scrollTo(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(row).center());
+    };
+    // Into the name field of the pane shown (those of the panes before it go a moment later).
+    const auto type = [&view](const QString& text) {
+        auto* detail = view->findChild<QStackedWidget*>(QStringLiteral("libraryDetail"));
+        auto* name = detail->currentWidget()->findChild<QLineEdit*>(QStringLiteral("serviceName"));
+        ASSERT_TRUE(name);
+        name->setFocus();
+        QTest::keyClicks(name, text);
+    };
+    const auto save = [&view] { view->saveBar()->saveButton()->click(); };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {{"another row clicked", [&] { click("Slack"); }},
+                 {"a site clicked", [&] { click("Site 03"); }},
+                 {"a site chosen below the rows in view",
+                  [&] {
+                      view->select(Selection::custom,
+                                   rowNamed("Site 39").data(ShortcutLibrarySidebarModel::idRole).toString());
+                  }},
+                 {"a new service begun", [&] { view->beginNewWebService(); }},
+                 {"its name typed",
+                  [&] {
+                      type("Wiki");
+                      EXPECT_EQ(view->draft()->name.toStdString(), "新しいWebサービスWiki");
+                  }},
+                 {"the new service saved",
+                  [&] {
+                      typeRow(*view, "Search");
+                      CustomShortcutProfile draft = *view->draft();
+                      draft.shortcuts.first().shortcut = "slash";
+                      view->rowsEditor()->setRows(draft.shortcuts);
+                      emit view->rowsEditor()->rowsEdited();
+                      view->setTargetValue("wiki.example.com");
+                      save();
+                      EXPECT_EQ(view->selection(), Selection::custom);
+                  }},
+                 {"a site renamed",
+                  [&] {
+                      click("Site 05");
+                      type(" (old)");
+                      save();
+                      EXPECT_EQ(m_store.profiles()[5].name.toStdString(), "Site 05 (old)");
+                  }},
+                 {"a site deleted",
+                  [&] {
+                      for (QPushButton* button : view->saveBar()->findChildren<QPushButton*>()) {
+                          if (button->text() == "削除") {
+                              button->click();
+                          }
+                      }
+                      EXPECT_EQ(m_store.profiles().size(), 40);
+                  }},
+                 {"an application gone", [&] {
+                      m_installed.removeLast();
+                      view->applicationsChanged();
+                  }}};
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    for (const auto& [what, act] : steps) {
+        resets.clear();
+        act();
+        const qsizetype made = resets.count();
+        EXPECT_EQ(made, 0) << what;
+        const QStringList updated = shownServices(*list);
+        const QRect shown = list->visualRect(list->currentIndex());
+        EXPECT_TRUE(list->viewport()->rect().contains(shown)) << what;
+        // Made afresh: a search typed and taken back lists every row again.
+        view->setSearchText("#");
+        view->setSearchText("");
+        ASSERT_EQ(resets.count(), made + 2) << what;
+        EXPECT_EQ(updated.join('\n').toStdString(), shownServices(*list).join('\n').toStdString()) << what;
     }
 }
 
