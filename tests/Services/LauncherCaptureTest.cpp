@@ -50,18 +50,8 @@ protected:
         LauncherServiceComposition composition{m_effects, nullptr, nullptr};
         composition.appleNotes = &m_notes;
         composition.notion = &m_notion;
-        m_model = std::make_unique<LauncherModel>(LauncherModel::Services{m_settings,
-                                                                          m_usage,
-                                                                          m_workflows,
-                                                                          m_clipboard,
-                                                                          m_history,
-                                                                          m_draft,
-                                                                          nullptr,
-                                                                          std::make_shared<NoSearch>(),
-                                                                          composition,
-                                                                          m_clock.clock(),
-                                                                          m_executor,
-                                                                          {}});
+        m_model = std::make_unique<LauncherModel>(
+            launcherServices(std::make_shared<NoSearch>(), composition, m_executor));
     }
     void waitWhileWorking()
     {

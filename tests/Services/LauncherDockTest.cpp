@@ -73,10 +73,9 @@ protected:
         nullptr,        nullptr,
         nullptr,        {app("Alpha", "a.desktop"), app("Beta", "b.desktop"), app("Gamma", "c.desktop")},
         m_clock.clock()};
-    LauncherModel m_model{LauncherModel::Services{m_settings, m_usage, m_workflows, m_clipboard, m_history,
-                                                  m_draft, &m_activity, std::make_shared<EmptySearch>(),
-                                                  LauncherServiceComposition{m_effects, nullptr, nullptr},
-                                                  m_clock.clock(), nullptr, nullptr}};
+    LauncherModel m_model{launcherServices(std::make_shared<EmptySearch>(),
+                                           LauncherServiceComposition{m_effects, nullptr, nullptr}, nullptr,
+                                           &m_activity)};
     std::unique_ptr<LauncherDock> m_dock;
 };
 

@@ -81,18 +81,7 @@ protected:
         m_settings.setFileSearchEnabled(true);
         m_settings.setSearchScopes({g_folder});
         m_model = std::make_unique<LauncherModel>(
-            LauncherModel::Services{m_settings,
-                                    m_usage,
-                                    m_workflows,
-                                    m_clipboard,
-                                    m_history,
-                                    m_draft,
-                                    nullptr,
-                                    m_search,
-                                    LauncherServiceComposition{m_effects, nullptr, m_files},
-                                    m_clock.clock(),
-                                    nullptr,
-                                    {}});
+            launcherServices(m_search, LauncherServiceComposition{m_effects, nullptr, m_files}));
     }
     ~LauncherFileSearchTest() override
     {

@@ -81,18 +81,9 @@ protected:
     // The model's services over the real search coordinator.
     LauncherModel::Services servicesOver(SearchCoordinator& coordinator)
     {
-        return LauncherModel::Services{m_settings,
-                                       m_usage,
-                                       m_workflows,
-                                       m_clipboard,
-                                       m_history,
-                                       m_draft,
-                                       &m_activity,
-                                       std::make_shared<CoordinatorLauncherSearch>(coordinator),
-                                       LauncherServiceComposition{m_effects, nullptr, nullptr},
-                                       m_clock.clock(),
-                                       nullptr,
-                                       {}};
+        return launcherServices(std::make_shared<CoordinatorLauncherSearch>(coordinator),
+                                LauncherServiceComposition{m_effects, nullptr, nullptr}, nullptr,
+                                &m_activity);
     }
     qint64 uses(const QString& id) const { return m_usage.records().value(id).count; }
     QStringList actingCalls() const

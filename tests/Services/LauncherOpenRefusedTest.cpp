@@ -57,28 +57,19 @@ protected:
     FakeKeyEventPoster m_keys;
     FakeWorkflowEnvironment m_system;
     std::shared_ptr<WorkflowExecutor> m_executor = std::make_shared<WorkflowExecutor>(m_system.environment());
-    LauncherModel m_model{LauncherModel::Services{
-        m_settings,
-        m_usage,
-        m_workflows,
-        m_clipboard,
-        m_history,
-        m_draft,
-        nullptr,
-        std::make_shared<NoSearch>(),
-        LauncherServiceComposition{
-            std::make_shared<PersonalLauncherSideEffects>(
-                PersonalLauncherSideEffects::Parts{m_desktop,
-                                                   m_text,
-                                                   m_defaults,
-                                                   m_running,
-                                                   m_alerts,
-                                                   TextInsertionService(m_text, m_trust, m_running, m_keys),
-                                                   {}}),
-            nullptr, nullptr},
-        m_clock.clock(),
-        m_executor,
-        {}}};
+    LauncherModel m_model{
+        launcherServices(std::make_shared<NoSearch>(),
+                         LauncherServiceComposition{
+                             std::make_shared<PersonalLauncherSideEffects>(PersonalLauncherSideEffects::Parts{
+                                 m_desktop,
+                                 m_text,
+                                 m_defaults,
+                                 m_running,
+                                 m_alerts,
+                                 TextInsertionService(m_text, m_trust, m_running, m_keys),
+                                 {}}),
+                             nullptr, nullptr},
+                         m_executor)};
     int m_dismissals = 0;
 };
 

@@ -31,18 +31,8 @@ protected:
         m_effects->preferences.insert("preferredCalendarTitle", "仕事");
         LauncherServiceComposition composition{m_effects, nullptr, nullptr};
         composition.eventKit = &m_eventKit;
-        m_model = std::make_unique<LauncherModel>(LauncherModel::Services{m_settings,
-                                                                          m_usage,
-                                                                          m_workflows,
-                                                                          m_clipboard,
-                                                                          m_history,
-                                                                          m_draft,
-                                                                          nullptr,
-                                                                          std::make_shared<NoSearch>(),
-                                                                          composition,
-                                                                          m_clock.clock(),
-                                                                          nullptr,
-                                                                          {}});
+        m_model =
+            std::make_unique<LauncherModel>(launcherServices(std::make_shared<NoSearch>(), composition));
     }
 
     CalendarEditDraft openEvent()

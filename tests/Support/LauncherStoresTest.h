@@ -4,6 +4,7 @@
 #include "Services/ActivityHistoryStore.h"
 #include "Services/ClipboardStore.h"
 #include "Services/DraftStore.h"
+#include "Services/Launcher/LauncherModel.h"
 #include "Services/Launcher/LauncherSearching.h"
 #include "Services/UsageStore.h"
 #include "Services/WorkflowStore.h"
@@ -27,6 +28,27 @@ protected:
     ActivityHistoryStore m_history{m_settings, m_home.dataFolder(), m_clock.clock()};
     DraftStore m_draft{m_home.dataFolder(), m_clock.clock()};
     std::shared_ptr<FakeLauncherSideEffects> m_effects = std::make_shared<FakeLauncherSideEffects>();
+
+    // A launcher model's services over these stores, searching with `search` and acting through
+    // `composition`.
+    LauncherModel::Services launcherServices(std::shared_ptr<LauncherSearching> search,
+                                             LauncherServiceComposition composition,
+                                             std::shared_ptr<WorkflowExecutor> executor = nullptr,
+                                             UsageActivityStore* activity = nullptr)
+    {
+        return LauncherModel::Services{m_settings,
+                                       m_usage,
+                                       m_workflows,
+                                       m_clipboard,
+                                       m_history,
+                                       m_draft,
+                                       activity,
+                                       std::move(search),
+                                       std::move(composition),
+                                       m_clock.clock(),
+                                       std::move(executor),
+                                       {}};
+    }
 };
 
 // A launcher search that finds nothing, for tests of the rows the model adds itself.
