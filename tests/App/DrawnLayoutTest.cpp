@@ -449,6 +449,10 @@ TEST_P(BuilderCutPasteInViewTest, TheMessageTheTitleAndTheFieldAreAllInView)
         }
     }
     ASSERT_NE(field, nullptr);
+    // A keyword field as long as the longest keyword the store takes: the paste cut to it is still
+    // a keyword, which the quiet save after the edit stores, keeping the notice. (A longer one is
+    // refused, and a failed save clears the status line for its error.)
+    field->setMaxLength(24);
     // The keyboard arrives at the field, as Tab brings it there.
     field->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(field->hasFocus());
@@ -456,15 +460,21 @@ TEST_P(BuilderCutPasteInViewTest, TheMessageTheTitleAndTheFieldAreAllInView)
     QLabel* status = builder->canvasPane().statusLine();
     auto* title = builder->canvasPane().findChild<QLabel*>(QStringLiteral("builder-canvas-title"));
     ASSERT_NE(title, nullptr);
+    WorkflowBuilderSession& session = builder->session();
     const auto judge = [&](TextPaste::Cut cut, const QString& name) {
-        ASSERT_TRUE(eventually(
-            [&] { return status->isVisible() && status->text() == TextPaste::cutMessage(cut, c.language); }));
+        const QString message = TextPaste::cutMessage(cut, c.language);
+        // Judged once the quiet save that follows an edit is done, as the page then stays however
+        // fast the machine: the notice outlives the save.
+        ASSERT_TRUE(eventually([&] { return !session.autoSavePending(); }));
+        ASSERT_TRUE(eventually([&] { return status->isVisible() && status->text() == message; }));
+        EXPECT_TRUE(session.errorMessage().isEmpty()) << session.errorMessage().toStdString();
         eventually([&] {
             return drawnWhollyInView(title) && drawnWhollyInView(status) && drawnWhollyInView(field);
         });
         settle();
         saveScreenshot(*window, name);
         EXPECT_TRUE(drawnWhollyInView(title)) << name.toStdString() << ": the canvas's title";
+        EXPECT_EQ(status->text(), message) << name.toStdString();
         EXPECT_TRUE(drawnWhollyInView(status)) << name.toStdString() << ": the message";
         EXPECT_TRUE(drawnWhollyInView(field)) << name.toStdString() << ": the field";
         EXPECT_EQ(QApplication::focusWidget(), field);

@@ -589,6 +589,11 @@ TEST(LongPasteTest, WhatNeitherTypesNorLeavesTheFieldLeavesThePasteItsPlace)
             if (QWidget* menu = QApplication::activePopupWidget()) {
                 QTest::keyClick(menu, Qt::Key_Escape);
             }
+            // The right button let go once its menu is closed: held, it would turn the keyboard's
+            // moves in the tests after this one into clicks.
+            if (QGuiApplication::mouseButtons() & Qt::RightButton) {
+                QTest::mouseRelease(at.clicked(), Qt::RightButton, {}, QPoint(4, 4));
+            }
             if (each.typed.isEmpty()) {
                 EXPECT_EQ(at.text(), "abPASTED");
                 EXPECT_EQ(at.told, QList<TextPaste::Cut>());

@@ -254,9 +254,10 @@ TEST_F(BuilderListAndIconsTest, RowButtonsActWithoutChoosingTheRowAndOnlyARename
     settle();
     ASSERT_TRUE(session.draft().has_value());
     EXPECT_EQ(session.draft()->id, "user.c");
-    // A double click: the press and release, then the second press.
+    // A double click: the press and release, then the second press and its release.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).name.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, partsOf(1).name.center());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, partsOf(1).name.center());
     settle();
     ASSERT_NE(list.renameField(), nullptr);
     EXPECT_EQ(list.renameField()->text(), "Charlie");
