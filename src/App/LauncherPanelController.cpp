@@ -83,6 +83,8 @@ LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettin
     connect(&m_model, &LauncherModel::keyboardHandedOn, this,
             [this] { m_reclaimFocusUntil = QDeadlineTimer(0); });
     connect(m_view, &LauncherView::panelSizeChanged, this, &LauncherPanelController::resizeToView);
+    connect(m_view, &LauncherView::systemMoveStarted, this,
+            [this] { m_systemMoveStart = QDeadlineTimer(kSystemMoveFocusLossMs); });
     // A drag moves the panel many times a second; the frame is written once it rests (and on hiding).
     m_frameSaveTimer.setSingleShot(true);
     m_frameSaveTimer.setInterval(400);
@@ -180,6 +182,7 @@ void LauncherPanelController::activateAndWait()
 void LauncherPanelController::hide()
 {
     m_reclaimFocusUntil = QDeadlineTimer(0);
+    m_systemMoveStart = QDeadlineTimer(0);
     removeOutsideClickMonitoring();
     m_model.flushDraft();
     m_model.discardPendingEditors();
@@ -377,6 +380,13 @@ void LauncherPanelController::focusWindowChanged()
     QPointer<LauncherPanelController> guard(this);
     QTimer::singleShot(0, this, [guard] {
         if (!guard || !guard->m_isMonitoring) {
+            return;
+        }
+        if (QGuiApplication::focusWindow()) {
+            guard->m_systemMoveStart = QDeadlineTimer(0);
+        } else if (!guard->m_systemMoveStart.hasExpired()) {
+            // Where the pointer is says nothing while the window manager drags the panel: the
+            // panel may not have followed it yet.
             return;
         }
         if (!guard->m_reclaimFocusUntil.hasExpired()) {

@@ -67,6 +67,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How long after the start of a move the program's losing the keyboard is taken for the window
+    // manager's taking it for the move.
+    static constexpr int kSystemMoveFocusLossMs = 2000;
     void restoreOrPlace();
     void placeInitially(const QSize& size);
     void keepOnScreen();
@@ -92,6 +95,10 @@ private:
     bool m_didRestorePlacement = false;
     bool m_isShowing = false;
     bool m_isMonitoring = false;
+    // The window manager was asked to move the panel: the keyboard it takes for the move leaves
+    // no window of the program focused, which is no click elsewhere. Over when one of them has the
+    // keyboard again, or a moment after the start where the window manager took no keyboard.
+    QDeadlineTimer m_systemMoveStart{0};
     QMetaObject::Connection m_focusConnection;
     QTimer m_frameSaveTimer;
     QDeadlineTimer m_reclaimFocusUntil{0};

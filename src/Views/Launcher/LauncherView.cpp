@@ -512,8 +512,8 @@ void LauncherView::mouseMoveEvent(QMouseEvent* event)
     }
     // The window manager takes the pointer from here on: no release comes back.
     m_movePressAt.reset();
-    if (QWindow* handle = window()->windowHandle()) {
-        handle->startSystemMove();
+    if (QWindow* handle = window()->windowHandle(); handle && handle->startSystemMove()) {
+        emit systemMoveStarted();
     }
 }
 

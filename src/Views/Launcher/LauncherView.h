@@ -59,6 +59,9 @@ public:
 signals:
     // The card's size changed (the typed text grew or shrank, the row setting changed).
     void panelSizeChanged(QSize size);
+    // The window manager has been asked to move the panel with the pointer: it takes the pointer
+    // and the keyboard until the button is let go.
+    void systemMoveStarted();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
