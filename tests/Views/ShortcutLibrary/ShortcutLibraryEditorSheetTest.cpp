@@ -414,50 +414,57 @@ TEST_F(ShortcutLibraryEditorSheetTest, WorkInTheListChangesItsRowsWithoutMakingI
     const struct {
         const char* what;
         std::function<void()> act;
-    } steps[] = {{"another row clicked", [&] { click("Slack"); }},
-                 {"a site clicked", [&] { click("Site 03"); }},
-                 {"a site chosen below the rows in view",
-                  [&] {
-                      view->select(Selection::custom,
-                                   rowNamed("Site 39").data(ShortcutLibrarySidebarModel::idRole).toString());
-                  }},
-                 {"a new service begun", [&] { view->beginNewWebService(); }},
-                 {"its name typed",
-                  [&] {
-                      type("Wiki");
-                      EXPECT_EQ(view->draft()->name.toStdString(), "新しいWebサービスWiki");
-                  }},
-                 {"the new service saved",
-                  [&] {
-                      typeRow(*view, "Search");
-                      CustomShortcutProfile draft = *view->draft();
-                      draft.shortcuts.first().shortcut = "slash";
-                      view->rowsEditor()->setRows(draft.shortcuts);
-                      emit view->rowsEditor()->rowsEdited();
-                      view->setTargetValue("wiki.example.com");
-                      save();
-                      EXPECT_EQ(view->selection(), Selection::custom);
-                  }},
-                 {"a site renamed",
-                  [&] {
-                      click("Site 05");
-                      type(" (old)");
-                      save();
-                      EXPECT_EQ(m_store.profiles()[5].name.toStdString(), "Site 05 (old)");
-                  }},
-                 {"a site deleted",
-                  [&] {
-                      for (QPushButton* button : view->saveBar()->findChildren<QPushButton*>()) {
-                          if (button->text() == "削除") {
-                              button->click();
-                          }
-                      }
-                      EXPECT_EQ(m_store.profiles().size(), 40);
-                  }},
-                 {"an application gone", [&] {
-                      m_installed.removeLast();
-                      view->applicationsChanged();
-                  }}};
+    } steps[] = {
+        {"another row clicked", [&] { click("Slack"); }},
+        {"a site clicked", [&] { click("Site 03"); }},
+        {"a site chosen below the rows in view",
+         [&] {
+             view->select(Selection::custom,
+                          rowNamed("Site 39").data(ShortcutLibrarySidebarModel::idRole).toString());
+         }},
+        {"a new service begun", [&] { view->beginNewWebService(); }},
+        {"its name typed",
+         [&] {
+             QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+             type("Wiki");
+             EXPECT_EQ(view->draft()->name.toStdString(), "新しいWebサービスWiki");
+             // The list draws the row again only when told it changed.
+             const int last = rows.rowCount() - 1;
+             EXPECT_TRUE(std::any_of(changed.cbegin(), changed.cend(), [last](const QList<QVariant>& each) {
+                 return each[0].toModelIndex().row() <= last && last <= each[1].toModelIndex().row();
+             })) << "the new service's row is not drawn again";
+         }},
+        {"the new service saved",
+         [&] {
+             typeRow(*view, "Search");
+             CustomShortcutProfile draft = *view->draft();
+             draft.shortcuts.first().shortcut = "slash";
+             view->rowsEditor()->setRows(draft.shortcuts);
+             emit view->rowsEditor()->rowsEdited();
+             view->setTargetValue("wiki.example.com");
+             save();
+             EXPECT_EQ(view->selection(), Selection::custom);
+         }},
+        {"a site renamed",
+         [&] {
+             click("Site 05");
+             type(" (old)");
+             save();
+             EXPECT_EQ(m_store.profiles()[5].name.toStdString(), "Site 05 (old)");
+         }},
+        {"a site deleted",
+         [&] {
+             for (QPushButton* button : view->saveBar()->findChildren<QPushButton*>()) {
+                 if (button->text() == "削除") {
+                     button->click();
+                 }
+             }
+             EXPECT_EQ(m_store.profiles().size(), 40);
+         }},
+        {"an application gone", [&] {
+             m_installed.removeLast();
+             view->applicationsChanged();
+         }}};
     QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
     for (const auto& [what, act] : steps) {
         resets.clear();
