@@ -41,6 +41,7 @@
 #include "Views/Launcher/LauncherView.h"
 #include "Views/Permissions/PermissionSetupSheet.h"
 #include "Views/Scheduling/ScheduleEditorPresenter.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -268,25 +269,34 @@ void AppComposition::buildSettingsWindow()
     };
     std::shared_ptr<AccessibilityTrust> trust = env.trust;
     actions.isAccessibilityTrusted = [trust] { return trust && trust->isTrusted(); };
-    actions.chooseFolder = [](const QString& title) -> std::optional<QString> {
-        const QString path = QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    actions.chooseFolder = [](QWidget* parent, const QString& title,
+                              std::function<void(const QString&)> chosen) {
+        auto* dialog = new QFileDialog(parent, title);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        WindowModalBox::open(dialog, parent, [dialog, chosen = std::move(chosen)](int result) {
+            if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+                chosen(dialog->selectedFiles().first());
+            }
+        });
     };
     AccessibilityPermissionHelpSheet::Actions help;
     help.reveal = actions.revealApplication;
     help.restart = actions.restart;
     AccessibilityPermissionMonitor* monitor = m_stores.permissionMonitor.get();
     AppSettings* settings = m_settings.get();
+    // Sheets of the window they are opened over: the launcher panel stays usable while they wait.
     actions.showAccessibilityHelp = [monitor, settings, help](QWidget* parent) {
-        AccessibilityPermissionHelpSheet sheet(*monitor, CodeSignatureInspector::current(),
-                                               QCoreApplication::applicationFilePath(),
-                                               settings->appLanguage(), help, parent);
-        sheet.exec();
+        WindowModalBox::open(new AccessibilityPermissionHelpSheet(*monitor, CodeSignatureInspector::current(),
+                                                                  QCoreApplication::applicationFilePath(),
+                                                                  settings->appLanguage(), help, parent),
+                             parent);
     };
     actions.showPermissionSetup = [monitor, settings, help, notes = m_stores.appleNotes.get(),
                                    eventKit = m_stores.eventKit.get()](QWidget* parent) {
-        PermissionSetupSheet sheet(*notes, *eventKit, *monitor, settings->appLanguage(), help, parent);
-        sheet.exec();
+        WindowModalBox::open(
+            new PermissionSetupSheet(*notes, *eventKit, *monitor, settings->appLanguage(), help, parent),
+            parent);
     };
     SettingsContext context(*m_settings);
     context.usage = m_stores.usage.get();

@@ -123,8 +123,11 @@ void SettingsWindowController::show()
     }
     if (m_window->isVisible()) {
         // Chosen again while open: the keyboard goes where an opening puts it, as the window comes
-        // forward.
-        m_view->focusSidebar();
+        // forward; but while a sheet or box of the window is open, the window takes no keys, and the
+        // keyboard stays in that sheet (below).
+        if (!frontSheet()) {
+            m_view->focusSidebar();
+        }
     } else {
         // Each time the window appears the websites are mirrored into the shortcut library, off the
         // main thread: with tens of thousands of sites it would hold the window for seconds.
@@ -146,9 +149,33 @@ void SettingsWindowController::show()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    if (QWidget* sheet = frontSheet()) {
+        // The window comes forward with its open sheet over it, the keyboard in the sheet.
+        sheet->raise();
+        sheet->activateWindow();
+    }
     if (onShown) {
         onShown();
     }
+}
+
+QWidget* SettingsWindowController::frontSheet() const
+{
+    QWidget* front = nullptr;
+    const QWidget* over = m_window.get();
+    for (bool found = true; found && over;) {
+        found = false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != over && window->isVisible() && window->isModal() && window->parentWidget() &&
+                window->parentWidget()->window() == over) {
+                front = window;
+                over = window;
+                found = true;
+                break;
+            }
+        }
+    }
+    return front;
 }
 
 void SettingsWindowController::rememberSize()

@@ -48,6 +48,9 @@ public:
 private:
     void build();
     void rememberSize();
+    // The sheet or box open over the window that takes its keys (the last of a box over a sheet);
+    // null when none is open.
+    QWidget* frontSheet() const;
 
     AppSettings& m_settings;
     std::unique_ptr<WebsiteLibraryMirroring> m_libraryMirroring;

@@ -522,10 +522,7 @@ SchedulingDestinationList drawnDestinations()
                                                  SchedulingPermissionState::granted)};
 }
 
-QList<QUrl> drawnNoFiles(QWidget*)
-{
-    return {};
-}
+void drawnNoFiles(QWidget*, const std::function<void(const QList<QUrl>&)>&) {}
 
 QDateTime drawnNow()
 {

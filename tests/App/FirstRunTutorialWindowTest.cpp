@@ -1,22 +1,31 @@
 #include "App/AppComposition.h"
+#include "App/LauncherPanel.h"
 #include "App/LauncherPanelController.h"
 #include "App/SettingsWindowController.h"
 #include "Models/AppSettings.h"
 #include "Support/Eventually.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
+#include "Views/Launcher/LauncherSearchField.h"
+#include "Views/Launcher/LauncherView.h"
 #include "Views/Onboarding/FirstRunTutorialSheet.h"
 #include "Views/Onboarding/GuideSettingsView.h"
 #include "Views/Onboarding/OnboardingText.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shared/SettingsStatusBadge.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
 
 namespace {
 
@@ -116,6 +125,10 @@ TEST_F(FirstRunTutorialWindowTest, GuidePageShowsTheTutorialAgainAndLeadsToTheSe
     settle();
     EXPECT_EQ(view().selectedPage(), SettingsPage::settings);
     EXPECT_EQ(view().selectedCategory(), SettingsCategory::basic);
+    // The keyboard is on the hot key's choice the button names, not on the page's tabs.
+    QWidget* choice = view().currentPage()->findChild<QWidget*>("settings-hot-key");
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(window.window()->focusWidget(), choice);
 
     view().selectPage(SettingsPage::guide);
     view().currentPage()->findChild<GuideSettingsView*>()->button("guide-set-destinations")->click();
@@ -125,6 +138,58 @@ TEST_F(FirstRunTutorialWindowTest, GuidePageShowsTheTutorialAgainAndLeadsToTheSe
     view().currentPage()->findChild<GuideSettingsView*>()->button("guide-make-command")->click();
     settle();
     EXPECT_EQ(view().selectedPage(), SettingsPage::commands);
+}
+
+// The permission sheets, from the tutorial's end or the settings page, are sheets of the settings
+// window: they block that window only, so the launcher panel opened meanwhile takes what is typed.
+TEST_F(FirstRunTutorialWindowTest, ThePermissionSheetsBlockTheSettingsWindowOnlyAndThePanelTakesTheKeys)
+{
+    m_composition->settings().setInitialSetupCompleted(true);
+    SettingsWindowController& window = m_composition->settingsWindow();
+    window.show();
+    settle();
+    const auto openSheet = [] {
+        QDialog* found = nullptr;
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(shown); dialog && dialog->isVisible()) {
+                found = dialog;
+            }
+        }
+        return found;
+    };
+    const auto open = std::array<std::function<void()>, 2>{
+        [&] { view().showPermissionSetup(); },
+        [&] {
+            view().selectPage(SettingsPage::settings);
+            view().currentPage()->findChild<QPushButton*>("settings-permission-help")->click();
+        },
+    };
+    for (const auto& opening : open) {
+        opening();
+        settle();
+        QPointer<QDialog> sheet = openSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(sheet->parentWidget()->window(), window.window());
+
+        LauncherPanelController& launcher = m_composition->launcherPanel();
+        launcher.show();
+        settle();
+        LauncherSearchField* field = launcher.view()->searchField();
+        ASSERT_NE(field, nullptr);
+        field->clear();
+        field->setFocus();
+        for (const char key : QByteArray("calc")) {
+            QTest::keyClick(field->window()->windowHandle(), key);
+        }
+        EXPECT_EQ(field->toPlainText(), "calc");
+        EXPECT_TRUE(sheet->isVisible());
+        launcher.hide();
+        sheet->reject();
+        EXPECT_TRUE(QTest::qWaitFor([&sheet] { return sheet.isNull(); }, 5000));
+        window.show();
+        settle();
+    }
 }
 
 } // namespace

@@ -170,7 +170,7 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              m_history.clear();
              m_history.record(text + QStringLiteral("\nsecond line\nthird line"), "Terminal", "App");
              ActivityHistoryPage page(ActivityHistoryPage::Inputs{m_settings, m_history, &m_activity,
-                                                                  [] { return false; },
+                                                                  [](QWidget*, const auto&) {},
                                                                   [](const QString&) { return true; }});
              page.resize(680, 500);
              page.show();

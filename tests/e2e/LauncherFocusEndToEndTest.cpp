@@ -1,6 +1,8 @@
 #include "Models/AppSettings.h"
 #include "Services/WebsiteStore.h"
+#include "Services/WorkflowStore.h"
 #include "Support/ArgumentRecorder.h"
+#include "Support/RefusingXdgOpen.h"
 #include "Support/RunningQuorlin.h"
 #include "Support/StandInClipboardOwner.h"
 
@@ -14,6 +16,8 @@
 #include <QJsonObject>
 #include <QThread>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace {
 
@@ -188,6 +192,61 @@ TEST_F(LauncherFocusEndToEndTest, AfterTheReminderSheetTheKeysAreThePanelsAndAFa
     EXPECT_TRUE(quorlin.waitForLine([](const QString& line) {
         return line.contains("reminder editor: \"牛乳\"") && !line.endsWith("failure: ");
     })) << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
+}
+
+// A question of the settings window blocks that window only: with "「ChatGPTへ渡す」を削除しますか？"
+// open, the hot key shows the panel with the keyboard, what is typed is the panel's query and Return
+// runs it there; the question stays open, unanswered, and the command stays.
+TEST_F(LauncherFocusEndToEndTest, TheHotKeyOverAQuestionOfTheSettingsWindowGivesThePanelTheKeys)
+{
+    // Nothing opens web addresses here: the command stops at its first step, which says it ran,
+    // before it would paste anything anywhere.
+    const RefusingXdgOpen refusing;
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.waitForText("settings window \"")) << quorlin.output().toStdString();
+    ASSERT_TRUE(quorlin.clickControl("settings-sidebar-commands")) << quorlin.output().toStdString();
+    bool shown = false;
+    for (int row = 0; row < 4 && !shown; ++row) {
+        const qsizetype from = quorlin.output().size();
+        ASSERT_TRUE(quorlin.clickControl(QStringLiteral("builder-row-%1").arg(row), from))
+            << quorlin.output().toStdString();
+        shown = quorlin.waitForTextAt("builder shows \"ChatGPTへ渡す\"", from, 3000).has_value();
+    }
+    ASSERT_TRUE(shown) << quorlin.output().toStdString();
+    const QString stored = "quorlin.default.chatgpt-search";
+    const auto isStored = [&] {
+        const QList<WorkflowDefinition> workflows = WorkflowStore(m_home.dataFolder()).workflows();
+        return std::any_of(workflows.cbegin(), workflows.cend(),
+                           [&stored](const WorkflowDefinition& workflow) { return workflow.id == stored; });
+    };
+    ASSERT_TRUE(isStored());
+
+    // Delete on the chosen row asks first.
+    const QList<unsigned long> before = e2e::programWindows(m_x.display());
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Delete"}));
+    const unsigned long question = waitForNewWindow(before);
+    ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(waitForFocus(question)) << quorlin.output().toStdString();
+
+    const unsigned long panel = openPanel();
+    ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "gpt hello"}));
+    EXPECT_EQ(quorlin.firstRowFor("gpt hello"), "ChatGPTへ渡す") << quorlin.output().toStdString();
+    QThread::msleep(500); // for the picture
+    EXPECT_TRUE(
+        e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/launcher-over-settings-question-ja.png"));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired() && refusing.asked().isEmpty();) {
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(refusing.asked(), QStringList{"https://chatgpt.com/"}) << quorlin.output().toStdString();
+
+    // The question is still there, unanswered; the command too.
+    EXPECT_TRUE(e2e::programWindows(m_x.display()).contains(question));
+    EXPECT_TRUE(isStored());
     EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
 }
 

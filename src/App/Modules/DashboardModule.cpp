@@ -9,6 +9,7 @@
 #include "Views/Dashboard/ActivityHistoryPage.h"
 #include "Views/Dashboard/DashboardPage.h"
 #include "Views/Dashboard/DashboardText.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -61,11 +62,14 @@ void DashboardModule::install(FeatureInstallation& installation)
             SettingsCategory::history,
             [&stores, clipboard](SettingsContext& context, SettingsPageHost&) -> QWidget* {
                 AppSettings& settings = context.settings;
-                const auto confirm = [&settings] {
-                    std::unique_ptr<QMessageBox> box(ActivityHistoryPage::clearConfirmation(
-                        settings.appLanguage(), QApplication::activeWindow()));
-                    box->exec();
-                    return ActivityHistoryPage::isClearConfirmed(*box);
+                // A box of the settings window, over the page that asks.
+                const auto confirm = [&settings](QWidget* over, std::function<void()> confirmed) {
+                    QMessageBox* box = ActivityHistoryPage::clearConfirmation(settings.appLanguage(), over);
+                    WindowModalBox::open(box, over, [box, confirmed = std::move(confirmed)](int) {
+                        if (ActivityHistoryPage::isClearConfirmed(*box)) {
+                            confirmed();
+                        }
+                    });
                 };
                 return new ActivityHistoryPage(
                     {settings, *stores.activityHistory, stores.usageActivity.get(), confirm,

@@ -8,6 +8,7 @@
 #include "Services/WorkflowStore.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -78,58 +80,81 @@ QLabel* selectableLabel(const QString& content)
 
 } // namespace
 
-CommandFileTransfer::Outcome CommandFileTransfer::exportCommand(const WorkflowDefinition& definition,
-                                                                const Dialogs& dialogs, AppLanguage language)
+void CommandFileTransfer::exportCommand(const WorkflowDefinition& definition, const Dialogs& dialogs,
+                                        AppLanguage language, Finished finished)
 {
     // An invalid draft fails before the user is asked where to put it.
     const auto data = WorkflowStore::exportData(definition);
     if (const auto* error = std::get_if<WorkflowStoreError>(&data)) {
-        return failed(error->errorDescription(language));
+        finished(failed(error->errorDescription(language)));
+        return;
     }
-    const QString path =
-        dialogs.chooseSavePath
-            ? dialogs.chooseSavePath(WorkflowBuilderFormatting::safeFileName(definition.name) +
-                                     QString::fromLatin1(fileSuffix))
-            : QString();
-    if (path.isEmpty()) {
-        return {};
+    if (!dialogs.chooseSavePath) {
+        finished({});
+        return;
     }
-    QString error;
-    if (!DataFile(path).write(std::get<QByteArray>(data), &error)) {
-        return failed(error);
-    }
-    return {Outcome::Kind::exported, {}, {}};
+    dialogs.chooseSavePath(WorkflowBuilderFormatting::safeFileName(definition.name) +
+                               QString::fromLatin1(fileSuffix),
+                           [bytes = std::get<QByteArray>(data), finished](const QString& path) {
+                               if (path.isEmpty()) {
+                                   finished({});
+                                   return;
+                               }
+                               QString error;
+                               if (!DataFile(path).write(bytes, &error)) {
+                                   finished(failed(error));
+                                   return;
+                               }
+                               finished({Outcome::Kind::exported, {}, {}});
+                           });
 }
 
-CommandFileTransfer::Outcome CommandFileTransfer::importCommand(WorkflowStore& store, const Dialogs& dialogs,
-                                                                AppLanguage language)
+void CommandFileTransfer::importCommand(WorkflowStore& store, const Dialogs& dialogs, AppLanguage language,
+                                        Finished finished)
 {
-    const QString path = dialogs.chooseOpenPath ? dialogs.chooseOpenPath() : QString();
-    if (path.isEmpty()) {
-        return {};
+    if (!dialogs.chooseOpenPath) {
+        finished({});
+        return;
     }
-    // Read once, capped: the bytes reviewed are the bytes stored.
-    const auto bytes = WorkflowStore::readSharedFile(path);
-    if (const auto* error = std::get_if<WorkflowStoreError>(&bytes)) {
-        return failed(error->errorDescription(language));
-    }
-    const auto preview = store.previewImport(std::get<QByteArray>(bytes));
-    if (const auto* error = std::get_if<WorkflowStoreError>(&preview)) {
-        return failed(error->errorDescription(language));
-    }
-    const SharedCommandPolicy::Review review =
-        SharedCommandPolicy::review(std::get<WorkflowDefinition>(preview), language);
-    const QString informative =
-        review.summary + QStringLiteral("\n\n") + transferText(TransferText::reviewNote, language);
-    if (!dialogs.confirmImport || !dialogs.confirmImport(transferText(TransferText::reviewMessage, language),
-                                                         informative, review.fullText)) {
-        return {};
-    }
-    const auto stored = store.importWorkflow(std::get<QByteArray>(bytes));
-    if (const auto* error = std::get_if<WorkflowStoreError>(&stored)) {
-        return failed(error->errorDescription(language));
-    }
-    return {Outcome::Kind::imported, std::get<WorkflowDefinition>(stored), {}};
+    dialogs.chooseOpenPath(
+        [&store, confirmImport = dialogs.confirmImport, language, finished](const QString& path) {
+            if (path.isEmpty()) {
+                finished({});
+                return;
+            }
+            // Read once, capped: the bytes reviewed are the bytes stored.
+            const auto bytes = WorkflowStore::readSharedFile(path);
+            if (const auto* error = std::get_if<WorkflowStoreError>(&bytes)) {
+                finished(failed(error->errorDescription(language)));
+                return;
+            }
+            const auto preview = store.previewImport(std::get<QByteArray>(bytes));
+            if (const auto* error = std::get_if<WorkflowStoreError>(&preview)) {
+                finished(failed(error->errorDescription(language)));
+                return;
+            }
+            if (!confirmImport) {
+                finished({});
+                return;
+            }
+            const SharedCommandPolicy::Review review =
+                SharedCommandPolicy::review(std::get<WorkflowDefinition>(preview), language);
+            const QString informative =
+                review.summary + QStringLiteral("\n\n") + transferText(TransferText::reviewNote, language);
+            confirmImport(transferText(TransferText::reviewMessage, language), informative, review.fullText,
+                          [&store, data = std::get<QByteArray>(bytes), language, finished](bool import) {
+                              if (!import) {
+                                  finished({});
+                                  return;
+                              }
+                              const auto stored = store.importWorkflow(data);
+                              if (const auto* error = std::get_if<WorkflowStoreError>(&stored)) {
+                                  finished(failed(error->errorDescription(language)));
+                                  return;
+                              }
+                              finished({Outcome::Kind::imported, std::get<WorkflowDefinition>(stored), {}});
+                          });
+        });
 }
 
 void CommandFileTransfer::apply(const Outcome& outcome, WorkflowBuilderSession& session)
@@ -196,25 +221,38 @@ QWidget* CommandFileTransfer::makeReviewDialog(QWidget* parent, AppLanguage lang
 CommandFileTransfer::Dialogs CommandFileTransfer::widgetDialogs(QWidget* parent, AppLanguage language)
 {
     Dialogs dialogs;
-    dialogs.chooseSavePath = [parent, language](const QString& proposed) {
-        QFileDialog dialog(parent, transferText(TransferText::exportTitle, language), QDir::homePath(),
-                           transferText(TransferText::fileFilter, language));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.selectFile(proposed);
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().first()
+    const auto pathOf = [](QFileDialog* dialog, int result) {
+        return result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()
+                   ? dialog->selectedFiles().first()
                    : QString();
     };
-    dialogs.chooseOpenPath = [parent, language] {
-        return QFileDialog::getOpenFileName(parent, transferText(TransferText::importTitle, language),
-                                            QDir::homePath(),
-                                            transferText(TransferText::fileFilter, language));
+    dialogs.chooseSavePath = [parent, language, pathOf](const QString& proposed,
+                                                        std::function<void(const QString&)> chosen) {
+        auto* dialog = new QFileDialog(parent, transferText(TransferText::exportTitle, language),
+                                       QDir::homePath(), transferText(TransferText::fileFilter, language));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->selectFile(proposed);
+        WindowModalBox::open(dialog, parent, [dialog, pathOf, chosen = std::move(chosen)](int result) {
+            chosen(pathOf(dialog, result));
+        });
+    };
+    dialogs.chooseOpenPath = [parent, language, pathOf](std::function<void(const QString&)> chosen) {
+        auto* dialog = new QFileDialog(parent, transferText(TransferText::importTitle, language),
+                                       QDir::homePath(), transferText(TransferText::fileFilter, language));
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        WindowModalBox::open(dialog, parent, [dialog, pathOf, chosen = std::move(chosen)](int result) {
+            chosen(pathOf(dialog, result));
+        });
     };
     dialogs.confirmImport = [parent, language](const QString& message, const QString& informative,
-                                               const QString& fullText) {
-        std::unique_ptr<QWidget> dialog(makeReviewDialog(parent, language, message, informative, fullText));
-        return static_cast<QDialog*>(dialog.get())->exec() == QDialog::Accepted;
+                                               const QString& fullText, std::function<void(bool)> answered) {
+        auto* dialog =
+            static_cast<QDialog*>(makeReviewDialog(parent, language, message, informative, fullText));
+        WindowModalBox::open(dialog, parent, [answered = std::move(answered)](int result) {
+            answered(result == QDialog::Accepted);
+        });
     };
     return dialogs;
 }
@@ -242,13 +280,19 @@ QToolButton* CommandFileTransfer::shareButton(WorkflowBuilderSession& session,
     QAction* importAction = menu->addAction(SymbolIcons::icon(QStringLiteral("square.and.arrow.down")),
                                             transferText(TransferText::importFromFile, language));
     importAction->setObjectName(QStringLiteral("importFromFile"));
-    QObject::connect(exportAction, &QAction::triggered, button, [&session, dialogs, language] {
+    // The outcome is shown only while the builder that asked is still there.
+    const auto showIn = [guard = QPointer<WorkflowBuilderSession>(&session)](const Outcome& outcome) {
+        if (guard) {
+            apply(outcome, *guard);
+        }
+    };
+    QObject::connect(exportAction, &QAction::triggered, button, [&session, dialogs, language, showIn] {
         if (session.draft()) {
-            apply(exportCommand(session.draft()->definition(), dialogs(), language), session);
+            exportCommand(session.draft()->definition(), dialogs(), language, showIn);
         }
     });
-    QObject::connect(importAction, &QAction::triggered, button, [&session, dialogs, language] {
-        apply(importCommand(session.store(), dialogs(), language), session);
+    QObject::connect(importAction, &QAction::triggered, button, [&session, dialogs, language, showIn] {
+        importCommand(session.store(), dialogs(), language, showIn);
     });
     button->setMenu(menu);
     return button;

@@ -26,21 +26,28 @@ public:
         QString message;             // for `failed`
     };
 
-    // The three questions put to the user; tests answer them directly. An empty path cancels.
+    // The three questions put to the user; each answers through its callback, at once (tests) or
+    // once the user has chosen. An empty path cancels.
     struct Dialogs {
-        std::function<QString(const QString& proposedFileName)> chooseSavePath;
-        std::function<QString()> chooseOpenPath;
+        std::function<void(const QString& proposedFileName, std::function<void(const QString& path)> chosen)>
+            chooseSavePath;
+        std::function<void(std::function<void(const QString& path)> chosen)> chooseOpenPath;
         // The review of a file about to be imported; true imports it.
-        std::function<bool(const QString& message, const QString& informative, const QString& fullText)>
+        std::function<void(const QString& message, const QString& informative, const QString& fullText,
+                           std::function<void(bool import)> answered)>
             confirmImport;
     };
+    using Finished = std::function<void(const Outcome&)>;
 
-    // Real file dialogs and the review dialog over `parent`.
+    // Real file dialogs and the review dialog, boxes of `parent`'s window; an answer that comes
+    // after `parent` is gone is dropped.
     static Dialogs widgetDialogs(QWidget* parent, AppLanguage language);
 
-    static Outcome exportCommand(const WorkflowDefinition& definition, const Dialogs& dialogs,
-                                 AppLanguage language);
-    static Outcome importCommand(WorkflowStore& store, const Dialogs& dialogs, AppLanguage language);
+    // Each ends in `finished` once the user has answered (also when cancelled).
+    static void exportCommand(const WorkflowDefinition& definition, const Dialogs& dialogs,
+                              AppLanguage language, Finished finished);
+    static void importCommand(WorkflowStore& store, const Dialogs& dialogs, AppLanguage language,
+                              Finished finished);
     // Shows the outcome in the builder: an imported command opens in the editor.
     static void apply(const Outcome& outcome, WorkflowBuilderSession& session);
 

@@ -11,6 +11,8 @@
 #include "Services/WorkflowStore.h"
 #include "Views/Settings/SiteSettingsText.h"
 
+#include <QPointer>
+
 WorkflowBuilderSession::WorkflowBuilderSession(WorkflowStore& store, Options options, QObject* parent)
     : QObject(parent), m_store(store), m_options(std::move(options))
 {
@@ -288,19 +290,74 @@ void WorkflowBuilderSession::persistCachedDraftWhenValid(const QString& id)
 
 bool WorkflowBuilderSession::saveDraft(bool quietly)
 {
+    return saveDraft(quietly, SaveAnswers{});
+}
+
+bool WorkflowBuilderSession::saveOnceAnswered(
+    bool quietly, const std::function<void(std::function<void(const SaveAnswers&)>)>& ask)
+{
+    if (m_askingForSave) {
+        return false;
+    }
+    m_askingForSave = true;
+    const QString id = m_draft->id;
+    // Filled when the answer comes while the question is being put (a caller that answers at once).
+    auto saved = std::make_shared<std::optional<bool>>();
+    ask([guard = QPointer<WorkflowBuilderSession>(this), id, quietly, saved](const SaveAnswers& answers) {
+        if (!guard) {
+            return;
+        }
+        guard->m_askingForSave = false;
+        // The answer is for the draft it was asked about, not for whatever is shown by now.
+        if (!guard->m_draft || guard->m_draft->id != id) {
+            return;
+        }
+        *saved = guard->saveDraft(quietly, answers);
+    });
+    return saved->value_or(false);
+}
+
+bool WorkflowBuilderSession::saveDraft(bool quietly, const SaveAnswers& answers)
+{
     if (!m_draft) {
         return false;
     }
-    if (m_olderOriginals.contains(m_draft->id) && !mayStoreOverNewer(!quietly)) {
-        return false;
+    if (m_olderOriginals.contains(m_draft->id)) {
+        const std::optional<WorkflowDefinition> stored = storedWorkflow(m_draft->id);
+        if (stored && !answers.overNewer && m_options.chooseOverNewerCommand &&
+            (!quietly || !m_keptOverNewer)) {
+            QString name = stored->name.trimmed();
+            if (name.isEmpty()) {
+                name = builderText(BuilderText::untitled, m_options.language);
+            }
+            return saveOnceAnswered(quietly, [this, name, answers](auto goOn) {
+                m_options.chooseOverNewerCommand(name, [answers, goOn](NewerCommandChoice choice) {
+                    SaveAnswers given = answers;
+                    given.overNewer = choice;
+                    goOn(given);
+                });
+            });
+        }
+        if (!mayStoreOverNewer(answers.overNewer.value_or(NewerCommandChoice::keepDraft))) {
+            return false;
+        }
     }
     const WorkflowDefinition candidate = m_draft->definition();
     if (!quietly && SharedCommandPolicy::sendsInputToTerminal(candidate, m_options.isTerminal)) {
         const std::optional<WorkflowDefinition> stored = storedWorkflow(candidate.id);
         const bool storedSends =
             stored && SharedCommandPolicy::sendsInputToTerminal(*stored, m_options.isTerminal);
-        if (!storedSends && !(m_options.confirmTerminalSave && m_options.confirmTerminalSave())) {
-            return false;
+        if (!storedSends && !answers.terminalConfirmed) {
+            if (!m_options.confirmTerminalSave) {
+                return false;
+            }
+            return saveOnceAnswered(quietly, [this, answers](auto goOn) {
+                m_options.confirmTerminalSave([answers, goOn] {
+                    SaveAnswers given = answers;
+                    given.terminalConfirmed = true;
+                    goOn(given);
+                });
+            });
         }
     }
     if (holdsAddressMaybeBeingTypedWithCredentials()) {
@@ -354,7 +411,7 @@ void WorkflowBuilderSession::close()
     }
 }
 
-bool WorkflowBuilderSession::mayStoreOverNewer(bool always)
+bool WorkflowBuilderSession::mayStoreOverNewer(NewerCommandChoice choice)
 {
     const QString id = m_draft->id;
     const std::optional<WorkflowDefinition> stored = storedWorkflow(id);
@@ -366,10 +423,6 @@ bool WorkflowBuilderSession::mayStoreOverNewer(bool always)
     QString name = stored->name.trimmed();
     if (name.isEmpty()) {
         name = builderText(BuilderText::untitled, m_options.language);
-    }
-    NewerCommandChoice choice = NewerCommandChoice::keepDraft;
-    if (m_options.chooseOverNewerCommand && (always || !m_keptOverNewer)) {
-        choice = m_options.chooseOverNewerCommand(name);
     }
     switch (choice) {
     case NewerCommandChoice::replaceWithDraft:

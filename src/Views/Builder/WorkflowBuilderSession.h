@@ -39,15 +39,18 @@ public:
         AppLanguage language = AppLanguage::japanese;
         // Whether the application at a path is a terminal (for the terminal-sending warning).
         std::function<bool(const QString&)> isTerminal;
-        // Asked before a loud save stores a command that newly types into a terminal; true saves.
-        std::function<bool()> confirmTerminalSave;
+        // Asked before a loud save stores a command that newly types into a terminal; the save goes
+        // on once `save` is called (never when the user declined). The answer may come later.
+        std::function<void(std::function<void()> save)> confirmTerminalSave;
         // The installed application's display name for a desktop-entry path, when it is known.
         std::function<std::optional<QString>(const QString& path)> applicationName;
         // Writes the editing state to the session file (absent: nothing is written).
         std::function<void(const WorkflowBuilderSessionSnapshot&)> preserveSession;
         // Asked before a draft restored from the session file is stored over its command changed
-        // since (`name` is the stored command's). Absent: the draft is kept unsaved.
-        std::function<NewerCommandChoice(const QString& name)> chooseOverNewerCommand;
+        // since (`name` is the stored command's); the save goes on with the choice given to `answer`,
+        // at once or later. Absent: the draft is kept unsaved.
+        std::function<void(const QString& name, std::function<void(NewerCommandChoice)> answer)>
+            chooseOverNewerCommand;
         // Why a global shortcut (canonical text) cannot go to the command with that id: the launcher
         // or another command, website or application holds it. Absent: nothing holds it.
         std::function<std::optional<QString>(const QString& canonical, const QString& commandID)>
@@ -102,6 +105,8 @@ public:
     void setName(const QString& id, const QString& name);
     // The draft is stored now when it passes validation, else kept unsaved in memory.
     void cacheCurrentDraft();
+    // True when stored now. A save that needs the user's word first returns false and goes on
+    // once answered (true when the answer came at once and the command was stored).
     bool saveDraft(bool quietly);
     // Leaving the page: no save is left pending, a valid edited draft is stored.
     void close();
@@ -176,7 +181,16 @@ private:
     QString describe(const WorkflowStoreError& error) const;
     // For a draft made from an older version of its command: asks, once for each showing of it
     // unless `always`, and acts on the answer. True when the draft may be stored.
-    bool mayStoreOverNewer(bool always);
+    // What the user already answered for the save in progress.
+    struct SaveAnswers {
+        std::optional<NewerCommandChoice> overNewer;
+        bool terminalConfirmed = false;
+    };
+    bool saveDraft(bool quietly, const SaveAnswers& answers);
+    // Puts a question of the save; its answer goes on with the same save while that draft is shown.
+    bool saveOnceAnswered(bool quietly,
+                          const std::function<void(std::function<void(const SaveAnswers&)>)>& ask);
+    bool mayStoreOverNewer(NewerCommandChoice choice);
     // Why the draft cannot be saved when an address of it was left out of the session file for
     // its user or password (WorkflowBuilderStepDraft::addressWithheld); nothing otherwise.
     std::optional<QString> withheldAddressReason() const;
@@ -211,6 +225,8 @@ private:
     QHash<QString, TypedAddressBaseline> m_typedAddressBaselines;
     // The shown draft's question was answered "keep it" (or nobody could be asked).
     bool m_keptOverNewer = false;
+    // A question of a save is open: a further save waits for its answer instead of asking again.
+    bool m_askingForSave = false;
     WorkflowBuilderHistory m_history{50};
     std::optional<QUuid> m_selectedStepID;
     bool m_triggerIsSelected = false;

@@ -28,6 +28,7 @@
 #include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/TextPaste.h"
+#include "Views/Shared/WindowModalBox.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 
 #include <QApplication>
@@ -156,13 +157,16 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
         const auto found = (*namesByPath)->constFind(path);
         return found != (*namesByPath)->constEnd() ? std::optional<QString>(*found) : std::nullopt;
     };
-    options.confirmTerminalSave = [this] {
+    options.confirmTerminalSave = [this](std::function<void()> save) {
         const AppLanguage language = m_services.language;
-        return confirm(builderText(BuilderText::terminalWarning, language),
-                       builderText(BuilderText::terminalWarningDetail, language),
-                       builderText(BuilderText::save, language));
+        confirm(builderText(BuilderText::terminalWarning, language),
+                builderText(BuilderText::terminalWarningDetail, language),
+                builderText(BuilderText::save, language), std::move(save));
     };
-    options.chooseOverNewerCommand = [this](const QString& name) { return chooseOverNewerCommand(name); };
+    options.chooseOverNewerCommand = [this](const QString& name,
+                                            std::function<void(NewerCommandChoice)> answer) {
+        chooseOverNewerCommand(name, std::move(answer));
+    };
     std::optional<WorkflowBuilderSessionStore> sessionFile;
     if (!m_services.sessionFile.isEmpty()) {
         sessionFile.emplace(m_services.sessionFile);
@@ -203,8 +207,9 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     list.openFolder = m_services.openWorkflowsFolder;
     list.shortcutLibrary = m_services.shortcutLibrary;
     list.applicationIcon = m_services.applicationIcon;
-    list.confirm = [this](const QString& title, const QString& message, const QString& action) {
-        return confirm(title, message, action);
+    list.confirm = [this](const QString& title, const QString& message, const QString& action,
+                          std::function<void()> confirmed) {
+        confirm(title, message, action, std::move(confirmed));
     };
     m_list = new WorkflowListPane(*m_session, std::move(list));
     if (index) {
@@ -496,46 +501,54 @@ void WorkflowBuilderView::openShortcutLibrary(const ShortcutLibraryContext& cont
     sheet->open();
 }
 
-bool WorkflowBuilderView::confirm(const QString& title, const QString& message, const QString& action)
+void WorkflowBuilderView::confirm(const QString& title, const QString& message, const QString& action,
+                                  std::function<void()> confirmed)
 {
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(message);
-    QPushButton* go = box.addButton(action, QMessageBox::AcceptRole);
-    box.addButton(builderText(BuilderText::cancel, m_services.language), QMessageBox::RejectRole);
-    box.setDefaultButton(go);
-    box.exec();
-    return box.clickedButton() == go;
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(message);
+    QPushButton* go = box->addButton(action, QMessageBox::AcceptRole);
+    box->addButton(builderText(BuilderText::cancel, m_services.language), QMessageBox::RejectRole);
+    box->setDefaultButton(go);
+    WindowModalBox::open(box, this, [box, go, confirmed = std::move(confirmed)](int) {
+        if (box->clickedButton() == go) {
+            confirmed();
+        }
+    });
 }
 
-NewerCommandChoice WorkflowBuilderView::chooseOverNewerCommand(const QString& name)
+void WorkflowBuilderView::chooseOverNewerCommand(const QString& name,
+                                                 std::function<void(NewerCommandChoice)> answer)
 {
     const AppLanguage language = m_services.language;
     const QString title = builderText(BuilderText::newerCommandTitle, language, {name});
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(builderText(BuilderText::newerCommandMessage, language));
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(builderText(BuilderText::newerCommandMessage, language));
     // The box wraps its question at half a small screen's width, which leaves the last characters
     // of a Japanese sentence on a line of their own; a question of ordinary length stays on one line.
-    if (auto* question = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    if (auto* question = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
         question->setMinimumWidth(std::min(question->fontMetrics().horizontalAdvance(title) + 8, 560));
     }
     QPushButton* replace =
-        box.addButton(builderText(BuilderText::replaceWithDraft, language), QMessageBox::DestructiveRole);
+        box->addButton(builderText(BuilderText::replaceWithDraft, language), QMessageBox::DestructiveRole);
     replace->setObjectName(QStringLiteral("newer-command-replace"));
     QPushButton* stored =
-        box.addButton(builderText(BuilderText::openStoredCommand, language), QMessageBox::DestructiveRole);
+        box->addButton(builderText(BuilderText::openStoredCommand, language), QMessageBox::DestructiveRole);
     stored->setObjectName(QStringLiteral("newer-command-open-stored"));
     // Return or Escape, as while typing, loses nothing: the draft stays unsaved.
-    QPushButton* keep = box.addButton(builderText(BuilderText::cancel, language), QMessageBox::RejectRole);
+    QPushButton* keep = box->addButton(builderText(BuilderText::cancel, language), QMessageBox::RejectRole);
     keep->setObjectName(QStringLiteral("newer-command-keep"));
-    box.setDefaultButton(keep);
-    box.setEscapeButton(keep);
-    box.exec();
-    if (box.clickedButton() == replace) {
-        return NewerCommandChoice::replaceWithDraft;
-    }
-    return box.clickedButton() == stored ? NewerCommandChoice::openStored : NewerCommandChoice::keepDraft;
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    WindowModalBox::open(box, this, [box, replace, stored, answer = std::move(answer)](int) {
+        if (box->clickedButton() == replace) {
+            answer(NewerCommandChoice::replaceWithDraft);
+        } else {
+            answer(box->clickedButton() == stored ? NewerCommandChoice::openStored
+                                                  : NewerCommandChoice::keepDraft);
+        }
+    });
 }
 
 void WorkflowBuilderView::pickApplication(const ResourcePickerTarget& target)

@@ -114,8 +114,10 @@ private:
     void fitPanesToWidth();
     std::optional<QString> globalShortcutHolder(const QString& canonical, const QString& commandID) const;
     void showGlobalShortcutAlert(const QString& message);
-    bool confirm(const QString& title, const QString& message, const QString& action);
-    NewerCommandChoice chooseOverNewerCommand(const QString& name);
+    // A box of the builder's window; `confirmed` runs once the user chose `action`.
+    void confirm(const QString& title, const QString& message, const QString& action,
+                 std::function<void()> confirmed);
+    void chooseOverNewerCommand(const QString& name, std::function<void(NewerCommandChoice)> answer);
 
     Services m_services;
     // Writes the session file off the main thread (absent: no session file is kept).

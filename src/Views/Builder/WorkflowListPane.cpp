@@ -711,12 +711,18 @@ void WorkflowListPane::rebuildFooter()
                         this,
                         [this] {
                             const AppLanguage language = m_session.language();
-                            if (!m_services.confirm ||
-                                m_services.confirm(builderText(BuilderText::restoreTitle, language),
-                                                   builderText(BuilderText::restoreMessage, language),
-                                                   builderText(BuilderText::restoreButton, language))) {
-                                m_session.restoreInitialCommands();
+                            const auto restore = [pane = QPointer<WorkflowListPane>(this)] {
+                                if (pane) {
+                                    pane->m_session.restoreInitialCommands();
+                                }
+                            };
+                            if (!m_services.confirm) {
+                                restore();
+                                return;
                             }
+                            m_services.confirm(builderText(BuilderText::restoreTitle, language),
+                                               builderText(BuilderText::restoreMessage, language),
+                                               builderText(BuilderText::restoreButton, language), restore);
                         },
                         Qt::QueuedConnection);
                 });
@@ -819,14 +825,21 @@ void WorkflowListPane::deleteWithConfirmation(const QString& id)
     }
     const AppLanguage language = m_session.language();
     const QString name = m_session.visibleDefinition(*stored).name;
-    if (m_services.confirm && !m_services.confirm(builderText(BuilderText::deleteTitle, language, {name}),
-                                                  builderText(BuilderText::deleteMessage, language),
-                                                  builderText(BuilderText::delete_, language))) {
+    const auto remove = [pane = QPointer<WorkflowListPane>(this), id] {
+        if (!pane || !pane->m_session.storedWorkflow(id)) {
+            return;
+        }
+        pane->m_renamingID.clear();
+        pane->m_renameField = nullptr; // goes with its row
+        pane->m_session.deleteWorkflow(id);
+    };
+    if (!m_services.confirm) {
+        remove();
         return;
     }
-    m_renamingID.clear();
-    m_renameField = nullptr; // goes with its row
-    m_session.deleteWorkflow(id);
+    m_services.confirm(builderText(BuilderText::deleteTitle, language, {name}),
+                       builderText(BuilderText::deleteMessage, language),
+                       builderText(BuilderText::delete_, language), remove);
 }
 
 void WorkflowListPane::deleteTickedWithConfirmation()
@@ -835,17 +848,24 @@ void WorkflowListPane::deleteTickedWithConfirmation()
         return;
     }
     const AppLanguage language = m_session.language();
-    if (m_services.confirm && !m_services.confirm(builderText(BuilderText::bulkDeleteTitle, language,
-                                                              {QString::number(m_ticked.size())}),
-                                                  builderText(BuilderText::bulkDeleteMessage, language),
-                                                  builderText(BuilderText::delete_, language))) {
+    const auto remove = [pane = QPointer<WorkflowListPane>(this)] {
+        if (!pane || pane->m_ticked.isEmpty()) {
+            return;
+        }
+        const QSet<QString> ids = pane->m_ticked;
+        pane->m_organizing = false;
+        pane->m_ticked.clear();
+        pane->m_session.deleteWorkflows(ids);
+        pane->rebuild();
+    };
+    if (!m_services.confirm) {
+        remove();
         return;
     }
-    const QSet<QString> ids = m_ticked;
-    m_organizing = false;
-    m_ticked.clear();
-    m_session.deleteWorkflows(ids);
-    rebuild();
+    m_services.confirm(
+        builderText(BuilderText::bulkDeleteTitle, language, {QString::number(m_ticked.size())}),
+        builderText(BuilderText::bulkDeleteMessage, language), builderText(BuilderText::delete_, language),
+        remove);
 }
 
 bool WorkflowListPane::dragEnters(const QString& dragged, const QString& target)

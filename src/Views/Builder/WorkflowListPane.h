@@ -43,8 +43,10 @@ public:
         // The icon of the installed application at a desktop-entry path.
         std::function<QIcon(const QString& path)> applicationIcon;
         std::function<void()> openFolder;
-        // Asks the user; true to go on.
-        std::function<bool(const QString& title, const QString& message, const QString& action)> confirm;
+        // Asks before a deletion or a restore; `confirmed` runs once the user chose `action`.
+        std::function<void(const QString& title, const QString& message, const QString& action,
+                           std::function<void()> confirmed)>
+            confirm;
     };
 
     WorkflowListPane(WorkflowBuilderSession& session, Services services, QWidget* parent = nullptr);

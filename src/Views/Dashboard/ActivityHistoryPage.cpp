@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -184,13 +185,20 @@ bool ActivityHistoryPage::isClearConfirmed(const QMessageBox& box)
 
 void ActivityHistoryPage::clearHistory()
 {
-    if (m_inputs.confirmClear && !m_inputs.confirmClear()) {
+    const auto clear = [page = QPointer<ActivityHistoryPage>(this)] {
+        if (!page) {
+            return;
+        }
+        page->m_inputs.history.clear();
+        if (page->m_inputs.activity) {
+            page->m_inputs.activity->clear();
+        }
+    };
+    if (!m_inputs.confirmClear) {
+        clear();
         return;
     }
-    m_inputs.history.clear();
-    if (m_inputs.activity) {
-        m_inputs.activity->clear();
-    }
+    m_inputs.confirmClear(this, clear);
 }
 
 QString ActivityHistoryPage::summaryText(const WorkflowExecutionSummary& summary, AppLanguage language)

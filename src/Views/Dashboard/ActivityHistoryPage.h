@@ -28,8 +28,8 @@ public:
         AppSettings& settings;
         ActivityHistoryStore& history;
         UsageActivityStore* activity = nullptr;
-        // Asks before clearing; true when the user confirmed.
-        std::function<bool()> confirmClear;
+        // Asks before clearing, in a box of `over`'s window; `confirmed` runs once the user confirmed.
+        std::function<void(QWidget* over, std::function<void()> confirmed)> confirmClear;
         // Puts plain text on the clipboard; true when it is there.
         std::function<bool(const QString&)> copyText;
     };

@@ -838,10 +838,11 @@ ShareCardSheet* DashboardPage::openShareCard()
     ShareCardSheet::Services services;
     services.timeZoneID = m_inputs.timeZoneID;
     const AppLanguage lang = language();
-    services.chooseSavePath = [this, lang](const QString& suggestedName) {
+    services.chooseSavePath = [this, lang](const QString& suggestedName,
+                                           std::function<void(const QString&)> chosen) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        return ShareCardSheet::askSavePath(window(), dashboardText(DashboardText::savePNG, lang),
-                                           folder + QLatin1Char('/') + suggestedName);
+        ShareCardSheet::askSavePath(window(), dashboardText(DashboardText::savePNG, lang),
+                                    folder + QLatin1Char('/') + suggestedName, std::move(chosen));
     };
     // The summary of this drawing of the page; the sheet keeps it while open.
     auto* sheet =

@@ -4,6 +4,7 @@
 #include "Views/Dashboard/DashboardText.h"
 #include "Views/Dashboard/ShareCardPainter.h"
 #include "Views/Shared/SettingsSaveBar.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,24 +60,43 @@ public:
 
     void accept() override
     {
-        const QStringList files = selectedFiles();
-        if (files.isEmpty() || QFileInfo(files.first()).isDir() ||
-            files.first().endsWith(kPNGSuffix, Qt::CaseInsensitive)) {
+        QStringList files = selectedFiles();
+        if (files.isEmpty() || QFileInfo(files.first()).isDir()) {
             QFileDialog::accept();
             return;
         }
-        // The dialog does not rewrite the name field while it has the keyboard (the user has just
-        // pressed Return in it): the focus leaves it for the rewrite and comes back if the dialog
-        // stays open (an overwrite the user declined).
-        QPointer<QWidget> nameField = focusWidget();
-        if (nameField) {
-            nameField->clearFocus();
+        if (!files.first().endsWith(kPNGSuffix, Qt::CaseInsensitive)) {
+            // The dialog does not rewrite the name field while it has the keyboard (the user has
+            // just pressed Return in it): the focus leaves it for the rewrite and comes back, for
+            // when the dialog stays open (an overwrite the user declines).
+            QPointer<QWidget> nameField = focusWidget();
+            if (nameField) {
+                nameField->clearFocus();
+            }
+            selectFile(files.first() + kPNGSuffix);
+            if (nameField) {
+                nameField->setFocus(Qt::OtherFocusReason);
+            }
+            files = selectedFiles();
         }
-        selectFile(files.first() + kPNGSuffix);
-        QFileDialog::accept();
-        if (nameField && isVisible()) {
-            nameField->setFocus(Qt::OtherFocusReason);
+        const QFileInfo target(files.value(0));
+        if (!target.exists() || target.isDir()) {
+            QFileDialog::accept();
+            return;
         }
+        // The overwrite question is asked here, as a box of this dialog's window that waits
+        // without a loop of its own (the dialog's own question would block every window).
+        auto* question =
+            new QMessageBox(QMessageBox::Warning, windowTitle(),
+                            tr("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
+                            QMessageBox::Yes | QMessageBox::No, this);
+        question->setDefaultButton(QMessageBox::No);
+        WindowModalBox::open(question, this, [this, question, path = target.filePath()](int) {
+            if (question->clickedButton() == question->button(QMessageBox::Yes) &&
+                selectedFiles().value(0) == path) {
+                QFileDialog::accept();
+            }
+        });
     }
 };
 
@@ -207,21 +228,25 @@ std::optional<FileProblem> ShareCardSheet::writeFile(const QByteArray& data, con
     return std::nullopt;
 }
 
-QString ShareCardSheet::askSavePath(QWidget* parent, const QString& title, const QString& suggestedPath)
+void ShareCardSheet::askSavePath(QWidget* parent, const QString& title, const QString& suggestedPath,
+                                 std::function<void(const QString& path)> chosen)
 {
-    PNGSaveDialog dialog(parent, title, QFileInfo(suggestedPath).absolutePath(),
-                         QStringLiteral("PNG (*.png)"));
-    dialog.setObjectName(QStringLiteral("share-card-save-dialog"));
-    // The desktop's own dialog would add no suffix before its overwrite question.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(kPNGSuffix.mid(1));
-    dialog.selectFile(QFileInfo(suggestedPath).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return dialog.selectedFiles().first();
+    auto* dialog = new PNGSaveDialog(parent, title, QFileInfo(suggestedPath).absolutePath(),
+                                     QStringLiteral("PNG (*.png)"));
+    dialog->setObjectName(QStringLiteral("share-card-save-dialog"));
+    // The desktop's own dialog would add no suffix before its overwrite question; the question
+    // itself is the dialog's own (see `PNGSaveDialog::accept`).
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(kPNGSuffix.mid(1));
+    dialog->selectFile(QFileInfo(suggestedPath).fileName());
+    WindowModalBox::open(dialog, parent, [dialog, chosen = std::move(chosen)](int result) {
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+            chosen(dialog->selectedFiles().first());
+        }
+    });
 }
 
 bool ShareCardSheet::copyPNG(const QByteArray& data, QClipboard& clipboard)
@@ -247,12 +272,21 @@ void ShareCardSheet::save()
         setStatus(SettingsSaveBarStatus{dashboardText(DashboardText::renderFailed, m_language), true});
         return;
     }
-    // Written exactly as chosen: the dialog asked about this very name.
-    const QString path =
-        m_services.chooseSavePath ? m_services.chooseSavePath(suggestedFileName()) : QString();
-    if (path.isEmpty()) {
+    if (!m_services.chooseSavePath) {
         return;
     }
+    // Written exactly as chosen: the dialog asked about this very name. The card drawn when the
+    // user asked is the one written.
+    m_services.chooseSavePath(suggestedFileName(),
+                              [sheet = QPointer<ShareCardSheet>(this), data](const QString& path) {
+                                  if (sheet && !path.isEmpty()) {
+                                      sheet->writeChosen(data, path);
+                                  }
+                              });
+}
+
+void ShareCardSheet::writeChosen(const QByteArray& data, const QString& path)
+{
     if (const std::optional<FileProblem> problem = writeFile(data, path)) {
         setStatus(SettingsSaveBarStatus{problem->text(m_language), true});
         return;

@@ -25,8 +25,10 @@ class ShareCardSheet : public QDialog {
 
 public:
     struct Services {
-        // The path the user picks for the suggested file name, written as it is; empty when cancelled.
-        std::function<QString(const QString& suggestedName)> chooseSavePath;
+        // Asks for the path to write for the suggested file name; `chosen` gets it as the user
+        // picked it, at once or later, and is not called when the user cancelled.
+        std::function<void(const QString& suggestedName, std::function<void(const QString& path)> chosen)>
+            chooseSavePath;
         QByteArray timeZoneID; // empty: the system's
     };
 
@@ -45,8 +47,10 @@ public:
     QPushButton* copyButton() const { return m_copyButton; }
 
     // The save dialog the dashboard opens: the name asked about, the overwrite question included,
-    // is the name written, always ending in ".png". Empty when cancelled.
-    static QString askSavePath(QWidget* parent, const QString& title, const QString& suggestedPath);
+    // is the name written, always ending in ".png". A box of `parent`'s window; `chosen` runs once
+    // the user picked a path (never when cancelled, nor once `parent` is gone).
+    static void askSavePath(QWidget* parent, const QString& title, const QString& suggestedPath,
+                            std::function<void(const QString& path)> chosen);
     // Writes the bytes through a temporary file that replaces the target only when complete.
     // Why the file could not be written, to be said in the interface's language.
     static std::optional<FileProblem> writeFile(const QByteArray& data, const QString& path);
@@ -55,6 +59,7 @@ public:
     static bool copyPNG(const QByteArray& data, QClipboard& clipboard);
 
 private:
+    void writeChosen(const QByteArray& data, const QString& path);
     void setStatus(std::optional<SettingsSaveBarStatus> status);
     void contentChanged();
 

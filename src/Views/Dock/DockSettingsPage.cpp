@@ -1,5 +1,6 @@
 #include "Views/Dock/DockSettingsPage.h"
 #include "Views/Shared/FocusHandover.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include "Core/DockPolicy.h"
 #include "Core/OwnedThreadPool.h"
@@ -684,32 +685,36 @@ DockItemPickerSheet* DockSettingsPage::openPicker()
     return sheet;
 }
 
-bool DockSettingsPage::confirmLeave()
+void DockSettingsPage::confirmLeave(std::function<void()> leave)
 {
     if (!m_model.isDirty()) {
-        return true;
+        leave();
+        return;
     }
     const AppLanguage language = m_model.settings().appLanguage();
-    QMessageBox box(QMessageBox::Warning, dockText(DockText::leaveTitle, language),
-                    dockText(DockText::leaveTitle, language), QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("dock-leave-question"));
-    box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(dockText(DockText::leaveDetail, language));
-    QPushButton* save = box.addButton(dockText(DockText::save, language), QMessageBox::AcceptRole);
+    auto* box = new QMessageBox(QMessageBox::Warning, dockText(DockText::leaveTitle, language),
+                                dockText(DockText::leaveTitle, language), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("dock-leave-question"));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(dockText(DockText::leaveDetail, language));
+    QPushButton* save = box->addButton(dockText(DockText::save, language), QMessageBox::AcceptRole);
     QPushButton* discard =
-        box.addButton(dockText(DockText::dontSave, language), QMessageBox::DestructiveRole);
-    QPushButton* stay = box.addButton(dockText(DockText::cancel, language), QMessageBox::RejectRole);
+        box->addButton(dockText(DockText::dontSave, language), QMessageBox::DestructiveRole);
+    QPushButton* stay = box->addButton(dockText(DockText::cancel, language), QMessageBox::RejectRole);
     save->setObjectName(QStringLiteral("dock-leave-save"));
     discard->setObjectName(QStringLiteral("dock-leave-discard"));
     stay->setObjectName(QStringLiteral("dock-leave-cancel"));
-    box.setDefaultButton(save);
-    box.setEscapeButton(stay);
-    box.setWindowModality(Qt::WindowModal);
-    box.exec();
-    if (box.clickedButton() == save) {
-        m_model.save();
-        // A save that failed keeps the user here, where its error line shows.
-        return !(m_model.status() && m_model.status()->isError);
-    }
-    return box.clickedButton() == discard;
+    box->setDefaultButton(save);
+    box->setEscapeButton(stay);
+    WindowModalBox::open(box, this, [this, box, save, discard, leave = std::move(leave)](int) {
+        if (box->clickedButton() == save) {
+            m_model.save();
+            // A save that failed keeps the user here, where its error line shows.
+            if (!(m_model.status() && m_model.status()->isError)) {
+                leave();
+            }
+        } else if (box->clickedButton() == discard) {
+            leave();
+        }
+    });
 }

@@ -44,7 +44,7 @@ public:
     DockItemPickerSheet* openPicker();
 
     // With unsaved changes: asks to save them, drop them, or stay on the page.
-    bool confirmLeave() override;
+    void confirmLeave(std::function<void()> leave) override;
     bool hasUnsavedChanges() const override { return m_model.isDirty(); }
 
 protected:

@@ -138,6 +138,8 @@ QWidget* GuideSettingsView::buildFirstTime()
         host->afterCurrentEvent([](SettingsPageHost& window) {
             window.selectPage(SettingsPage::settings);
             window.selectCategory(SettingsCategory::basic);
+            // The keyboard on the choice the button names, not on the page's tabs.
+            window.focusHotKeyChoice();
         });
     });
     connect(permissions, &QPushButton::clicked, this, [host] {

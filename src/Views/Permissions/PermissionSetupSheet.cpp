@@ -10,6 +10,7 @@
 #include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SettingsStatusBadge.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -271,11 +272,10 @@ void PermissionSetupSheet::finish(Target target)
 
 void PermissionSetupSheet::showAccessibilityHelp()
 {
-    AccessibilityPermissionHelpSheet help(m_monitor, CodeSignatureInspector::current(),
-                                          QCoreApplication::applicationFilePath(), m_language, m_helpActions,
-                                          this);
-    help.exec();
-    render();
+    auto* help = new AccessibilityPermissionHelpSheet(m_monitor, CodeSignatureInspector::current(),
+                                                      QCoreApplication::applicationFilePath(), m_language,
+                                                      m_helpActions, this);
+    WindowModalBox::open(help, this, [this](int) { render(); });
 }
 
 void PermissionSetupSheet::render()

@@ -6,12 +6,14 @@
 #include "Views/Scheduling/SchedulingText.h"
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -52,20 +54,23 @@ void AttachmentFileDialog::accept()
     QDialog::accept();
 }
 
-QList<QUrl> AttachmentFileDialog::choose(QWidget* parent)
+void AttachmentFileDialog::choose(QWidget* parent, std::function<void(const QList<QUrl>&)> chosen)
 {
-    AttachmentFileDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
-    }
-    return dialog.chosenUrls();
+    auto* dialog = new AttachmentFileDialog(parent);
+    WindowModalBox::open(dialog, parent, [dialog, chosen = std::move(chosen)](int result) {
+        if (result == QDialog::Accepted && !dialog->chosenUrls().isEmpty()) {
+            chosen(dialog->chosenUrls());
+        }
+    });
 }
 
 AttachmentPickerCard::AttachmentPickerCard(AppLanguage language, FileChooser chooseFiles, QWidget* parent)
     : QWidget(parent), m_language(language), m_choose(std::move(chooseFiles))
 {
     if (!m_choose) {
-        m_choose = [](QWidget* owner) { return AttachmentFileDialog::choose(owner); };
+        m_choose = [](QWidget* owner, std::function<void(const QList<QUrl>&)> chosen) {
+            AttachmentFileDialog::choose(owner, std::move(chosen));
+        };
     }
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -92,10 +97,11 @@ void AttachmentPickerCard::setUrls(const QList<QUrl>& urls)
 
 void AttachmentPickerCard::chooseAndAdd()
 {
-    const QList<QUrl> chosen = m_choose(window());
-    if (!chosen.isEmpty()) {
-        edit(ScheduleEditRules::addingAttachments(m_urls, chosen));
-    }
+    m_choose(window(), [card = QPointer<AttachmentPickerCard>(this)](const QList<QUrl>& chosen) {
+        if (card && !chosen.isEmpty()) {
+            card->edit(ScheduleEditRules::addingAttachments(card->m_urls, chosen));
+        }
+    });
 }
 
 QList<QPushButton*> AttachmentPickerCard::removeButtons() const

@@ -24,8 +24,9 @@ public:
     // What was chosen, once the dialog was accepted.
     const QList<QUrl>& chosenUrls() const { return m_chosen; }
 
-    // Asks with the dialog; empty when cancelled.
-    static QList<QUrl> choose(QWidget* parent);
+    // Asks with the dialog, a box of `parent`'s window: `chosen` gets what was chosen, never when
+    // the user cancelled or once `parent` is gone.
+    static void choose(QWidget* parent, std::function<void(const QList<QUrl>&)> chosen);
 
 public slots:
     void accept() override;
@@ -40,8 +41,9 @@ class AttachmentPickerCard : public QWidget {
     Q_OBJECT
 
 public:
-    // `chooseFiles` asks the user for files; empty when cancelled.
-    using FileChooser = std::function<QList<QUrl>(QWidget* parent)>;
+    // `chooseFiles` asks the user for files over `parent`'s window; `chosen` gets them, at once or
+    // later, never when the user cancelled.
+    using FileChooser = std::function<void(QWidget* parent, std::function<void(const QList<QUrl>&)> chosen)>;
 
     AttachmentPickerCard(AppLanguage language, FileChooser chooseFiles = {}, QWidget* parent = nullptr);
 

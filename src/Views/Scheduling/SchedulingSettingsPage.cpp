@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -275,10 +276,13 @@ QWidget* SchedulingSettingsPage::calendarSection()
         if (!m_services.chooseFolder) {
             return;
         }
-        if (const auto path =
-                m_services.chooseFolder(schedulingSettingsText(PageText::calendarFolder, m_language))) {
-            edit([&](SchedulingSettingsDraft& d) { d.calendarFolderPath = *path; });
-        }
+        m_services.chooseFolder(this, schedulingSettingsText(PageText::calendarFolder, m_language),
+                                [page = QPointer<SchedulingSettingsPage>(this)](const QString& path) {
+                                    if (page && !path.isEmpty()) {
+                                        page->edit(
+                                            [&](SchedulingSettingsDraft& d) { d.calendarFolderPath = path; });
+                                    }
+                                });
     });
 
     rows->addWidget(SettingsWidgets::divider());

@@ -43,8 +43,10 @@ public:
         UserDefaults& defaults;
         // The notes section's notice; owned by the settings window so that it outlives the page.
         std::shared_ptr<std::optional<QString>> noteMessage;
-        // A folder chosen by the user, absent when cancelled.
-        std::function<std::optional<QString>(const QString& title)> chooseFolder;
+        // Asks for a folder in a box of `over`'s window; `chosen` gets it, never when cancelled.
+        std::function<void(QWidget* over, const QString& title,
+                           std::function<void(const QString& path)> chosen)>
+            chooseFolder;
         std::function<void(const QUrl&)> openURL;
     };
 

@@ -16,6 +16,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -29,9 +30,9 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
 {
     setObjectName(QStringLiteral("application-editor"));
     ask = [this, language](const QString& title, const QString& message, const QString& action,
-                           bool destructive) {
-        return SettingsWidgets::ask(this, title, message, action, siteText(SiteText::cancel, language),
-                                    destructive);
+                           bool destructive, std::function<void()> confirmed) {
+        SettingsWidgets::ask(this, title, message, action, siteText(SiteText::cancel, language), destructive,
+                             std::move(confirmed));
     };
     tell = [this](const QString& title, const QString& message) {
         SettingsWidgets::tell(this, title, message);
@@ -117,10 +118,17 @@ ApplicationEditorPane::ApplicationEditorPane(ApplicationSettingsModel& model,
             siteText(SiteText::removeShortcutMessage, m_language,
                      {WorkflowShortcutRecorder::displayText(m_model.globalShortcutValue()),
                       application ? application->name : QString()});
-        if (ask(siteText(SiteText::removeShortcutTitle, m_language), message,
-                siteText(SiteText::removeShortcutButton, m_language), true)) {
-            m_model.removeShortcut();
-        }
+        ask(siteText(SiteText::removeShortcutTitle, m_language), message,
+            siteText(SiteText::removeShortcutButton, m_language), true,
+            [pane = QPointer<ApplicationEditorPane>(this), url = application ? application->url : QUrl()] {
+                // The answer is for the application it was asked about.
+                const auto shown = pane ? pane->m_model.selectedApplication() : std::nullopt;
+                if (shown && shown->url == url) {
+                    pane->m_model.removeShortcut();
+                    pane->m_shortcut->setValue(pane->m_model.globalShortcutValue());
+                    pane->m_removeShortcut->setVisible(!pane->m_model.globalShortcutValue().isEmpty());
+                }
+            });
     });
     m_aliases->editRowsOf(m_model);
     connect(m_tags, &TagEditorField::tagsEdited, this,
@@ -179,10 +187,15 @@ void ApplicationEditorPane::handleRecorded(const QString& text)
         const QString message = siteText(SiteText::takeoverMessage, m_language,
                                          {WorkflowShortcutRecorder::displayText(takeover.value),
                                           takeover.owner.ownerName, takeover.application.name});
-        if (ask(siteText(SiteText::takeoverTitle, m_language), message,
-                siteText(SiteText::takeoverButton, m_language), false)) {
-            m_model.takeOver(takeover);
-        }
+        ask(siteText(SiteText::takeoverTitle, m_language), message,
+            siteText(SiteText::takeoverButton, m_language), false,
+            [pane = QPointer<ApplicationEditorPane>(this), takeover] {
+                if (pane) {
+                    pane->m_model.takeOver(takeover);
+                    pane->m_shortcut->setValue(pane->m_model.globalShortcutValue());
+                    pane->m_removeShortcut->setVisible(!pane->m_model.globalShortcutValue().isEmpty());
+                }
+            });
     }
     m_shortcut->setValue(m_model.globalShortcutValue());
     m_removeShortcut->setVisible(!m_model.globalShortcutValue().isEmpty());

@@ -28,8 +28,10 @@ public:
     ApplicationEditorPane(ApplicationSettingsModel& model, std::shared_ptr<CandidateIconProvider> icons,
                           AppLanguage language, QWidget* parent = nullptr);
 
-    // `destructive`: the action removes something, and its button says so.
-    std::function<bool(const QString& title, const QString& message, const QString& action, bool destructive)>
+    // `destructive`: the action removes something, and its button says so. `confirmed` runs once the
+    // user chose the action, at once or later.
+    std::function<void(const QString& title, const QString& message, const QString& action, bool destructive,
+                       std::function<void()> confirmed)>
         ask;
     std::function<void(const QString& title, const QString& message)> tell;
 

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,8 +36,7 @@ QStringList SearchSettingsPage::parsedExtensions(const QString& text)
     return result;
 }
 
-SearchSettingsPage::SearchSettingsPage(AppSettings& settings,
-                                       std::function<std::optional<QString>(const QString&)> chooseFolder,
+SearchSettingsPage::SearchSettingsPage(AppSettings& settings, SettingsActions::FolderChooser chooseFolder,
                                        QWidget* parent)
     : QWidget(parent), m_settings(settings), m_chooseFolder(std::move(chooseFolder))
 {
@@ -129,15 +129,18 @@ void SearchSettingsPage::addFolder(bool excluded)
     if (!m_chooseFolder) {
         return;
     }
-    const auto path = m_chooseFolder(settingsText(SettingsText::chooseFolder, m_settings.appLanguage()));
-    if (!path || path->isEmpty()) {
-        return;
-    }
-    if (excluded) {
-        m_settings.setExcludedPaths(m_settings.excludedPaths() << *path);
-    } else {
-        m_settings.setSearchScopes(m_settings.searchScopes() << *path);
-    }
+    m_chooseFolder(this, settingsText(SettingsText::chooseFolder, m_settings.appLanguage()),
+                   [page = QPointer<SearchSettingsPage>(this), excluded](const QString& path) {
+                       if (!page || path.isEmpty()) {
+                           return;
+                       }
+                       AppSettings& settings = page->m_settings;
+                       if (excluded) {
+                           settings.setExcludedPaths(settings.excludedPaths() << path);
+                       } else {
+                           settings.setSearchScopes(settings.searchScopes() << path);
+                       }
+                   });
 }
 
 void SearchSettingsPage::rebuildList(QVBoxLayout* list, bool excluded)

@@ -17,8 +17,7 @@ class SearchSettingsPage : public QWidget {
     Q_OBJECT
 
 public:
-    SearchSettingsPage(AppSettings& settings,
-                       std::function<std::optional<QString>(const QString&)> chooseFolder,
+    SearchSettingsPage(AppSettings& settings, SettingsActions::FolderChooser chooseFolder,
                        QWidget* parent = nullptr);
 
     // The path as shown: the home folder at its start written "~". The stored path stays absolute.
@@ -34,7 +33,7 @@ private:
     void rebuildList(QVBoxLayout* list, bool excluded);
 
     AppSettings& m_settings;
-    std::function<std::optional<QString>(const QString&)> m_chooseFolder;
+    SettingsActions::FolderChooser m_chooseFolder;
     QVBoxLayout* m_scopes;
     QVBoxLayout* m_excluded;
     QLineEdit* m_extensions;

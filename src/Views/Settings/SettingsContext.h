@@ -26,6 +26,10 @@ class WorkflowStore;
 // What the settings pages do to the program and the desktop beyond the settings and the stores.
 // The composition root fills these; tests give their own.
 struct SettingsActions {
+    // Asks for a folder in a box of `over`'s window titled `title`; `chosen` gets the folder the
+    // user picked (never called when cancelled, nor once `over` is gone).
+    using FolderChooser = std::function<void(QWidget* over, const QString& title,
+                                             std::function<void(const QString& path)> chosen)>;
     // The installed browsers (applications that open https addresses), sorted by name, as the
     // latest scan found them: cheap, called each time the page is shown.
     std::function<QList<IndexedApplication>()> browserApplications;
@@ -40,8 +44,7 @@ struct SettingsActions {
     std::function<void()> quit;
     std::function<void()> revealApplication;
     std::function<bool()> isAccessibilityTrusted;
-    // A folder picked by the user, absent when cancelled; the argument is the dialog's title.
-    std::function<std::optional<QString>(const QString&)> chooseFolder;
+    FolderChooser chooseFolder;
     std::function<void(const QUrl&)> openURL;
     // The permission sheets, over the given window; the buttons that open them are left out
     // where the program gives none (tests of single pages).
@@ -83,6 +86,8 @@ public:
     virtual void showFirstRunTutorial() {}
     // The permission setup sheet over the window.
     virtual void showPermissionSetup() {}
+    // Puts the keyboard on the launcher hot key's choice of the general settings, when shown.
+    virtual void focusHotKeyChoice() {}
 
     // Runs a page's request once the click or key that made it has been handled. Choosing a page
     // or a category replaces the page at once, and with it the button pressed and every closure
@@ -96,9 +101,9 @@ public:
 class SettingsPageLeaveGuard {
 public:
     virtual ~SettingsPageLeaveGuard() = default;
-    // True when the window may go on: nothing is unsaved, or the user saved or discarded the
-    // changes; false keeps the page (the user chose to stay).
-    virtual bool confirmLeave() = 0;
+    // Calls `leave` when the window may go on: at once when nothing is unsaved, else once the user
+    // saved or discarded the changes; never when the user chose to stay (the page is kept).
+    virtual void confirmLeave(std::function<void()> leave) = 0;
     // True while edits wait for Save.
     virtual bool hasUnsavedChanges() const = 0;
 };

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -113,13 +114,15 @@ void SettingsView::selectPage(std::optional<SettingsPage> page)
         m_sidebar->setSelectedPage(page);
         return;
     }
-    if (!mayLeavePage()) {
+    const bool leftAtOnce = whenPageMayBeLeft([this, page] {
+        m_selectedPage = page;
+        m_sidebar->setSelectedPage(page);
+        rebuildPage();
+    });
+    if (!leftAtOnce) {
+        // Asked, or the user stays: the row of the page still shown stays chosen meanwhile.
         m_sidebar->setSelectedPage(m_selectedPage);
-        return;
     }
-    m_selectedPage = page;
-    m_sidebar->setSelectedPage(page);
-    rebuildPage();
 }
 
 void SettingsView::selectCategory(SettingsCategory category)
@@ -137,26 +140,58 @@ void SettingsView::showLifecycleError(const QString& title, const QString& messa
                           message.isEmpty() ? settingsText(SettingsText::unknownError, language) : message);
 }
 
-bool SettingsView::mayLeavePage()
+namespace {
+
+// The guards of a page asked in turn, each once the one before let the page go.
+struct SettingsPageLeaving {
+    QList<QPointer<QWidget>> guards;
+    std::function<void()> leave;
+};
+
+void askSettingsPageGuards(const std::shared_ptr<SettingsPageLeaving>& leaving, qsizetype index)
 {
-    if (!m_page) {
-        return true;
+    while (index < leaving->guards.size() && !leaving->guards[index]) {
+        ++index;
     }
-    QList<QWidget*> widgets = m_page->findChildren<QWidget*>();
-    widgets.prepend(m_page);
-    for (QWidget* widget : widgets) {
-        if (auto* guard = dynamic_cast<SettingsPageLeaveGuard*>(widget); guard && !guard->confirmLeave()) {
-            return false;
-        }
+    if (index == leaving->guards.size()) {
+        leaving->leave();
+        return;
     }
-    return true;
+    auto* guard = dynamic_cast<SettingsPageLeaveGuard*>(leaving->guards[index].data());
+    guard->confirmLeave([leaving, index] { askSettingsPageGuards(leaving, index + 1); });
 }
 
-bool SettingsView::mayClose()
+} // namespace
+
+bool SettingsView::whenPageMayBeLeft(std::function<void()> leave)
 {
-    if (!mayLeavePage()) {
-        return false;
+    auto leaving = std::make_shared<SettingsPageLeaving>();
+    if (m_page) {
+        QList<QWidget*> widgets = m_page->findChildren<QWidget*>();
+        widgets.prepend(m_page);
+        for (QWidget* widget : widgets) {
+            if (dynamic_cast<SettingsPageLeaveGuard*>(widget)) {
+                leaving->guards.append(widget);
+            }
+        }
     }
+    // Whether the guards are still being asked inside this call, and whether they let go there.
+    auto atOnce = std::make_shared<std::pair<bool, bool>>(true, false);
+    leaving->leave = [atOnce, view = QPointer<SettingsView>(this), leave = std::move(leave)] {
+        if (atOnce->first) {
+            atOnce->second = true;
+            leave();
+        } else if (view) {
+            QMetaObject::invokeMethod(view, leave, Qt::QueuedConnection);
+        }
+    };
+    askSettingsPageGuards(leaving, 0);
+    atOnce->first = false;
+    return atOnce->second;
+}
+
+void SettingsView::dropUnsavedEdits()
+{
     QList<QWidget*> widgets = m_page ? m_page->findChildren<QWidget*>() : QList<QWidget*>();
     widgets.prepend(m_page);
     for (QWidget* widget : widgets) {
@@ -166,15 +201,24 @@ bool SettingsView::mayClose()
             break;
         }
     }
-    return true;
 }
 
 bool SettingsView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window() && watched != this && event->type() == QEvent::Close && isVisible() &&
-        !mayClose()) {
-        event->ignore();
-        return true;
+    if (watched == window() && watched != this && event->type() == QEvent::Close && isVisible()) {
+        // Once the user answered, the window is closed again; by then nothing is left to ask.
+        auto closeOnceAnswered = std::make_shared<bool>(false);
+        const bool leftAtOnce = whenPageMayBeLeft([this, closeOnceAnswered] {
+            dropUnsavedEdits();
+            if (*closeOnceAnswered) {
+                window()->close();
+            }
+        });
+        if (!leftAtOnce) {
+            *closeOnceAnswered = true;
+            event->ignore();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -231,6 +275,14 @@ void SettingsView::showPermissionSetup()
 {
     if (m_context.actions.showPermissionSetup) {
         m_context.actions.showPermissionSetup(window());
+    }
+}
+
+void SettingsView::focusHotKeyChoice()
+{
+    if (QWidget* choice =
+            m_page ? m_page->findChild<QWidget*>(QStringLiteral("settings-hot-key")) : nullptr) {
+        choice->setFocus(Qt::OtherFocusReason);
     }
 }
 

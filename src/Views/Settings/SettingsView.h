@@ -37,6 +37,7 @@ public:
     // guide page asks; one at a time.
     void showFirstRunTutorial() override;
     void showPermissionSetup() override;
+    void focusHotKeyChoice() override;
     QWidget* tutorialSheet() const { return m_tutorial; }
     // Every opening puts the keyboard in the sidebar, on the page shown, where the arrows go from
     // page to page; a control of the page left focused would take them as its own.
@@ -55,11 +56,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Asks the shown page, when it holds unsaved edits, whether the window may leave it.
-    bool mayLeavePage();
-    // Asks as leaving the page does; edits the user chose not to save are dropped with the page,
-    // so the window opens again on the page as stored.
-    bool mayClose();
+    // Runs `leave` once every page guard lets the shown page go: at once (true) when none asks the
+    // user, else after the answer, on a later turn of the event loop (the box that asked belongs to
+    // the page `leave` may free), and never when the user stays.
+    bool whenPageMayBeLeft(std::function<void()> leave);
+    // Closing the window asks as leaving the page does; edits the user chose not to save are
+    // dropped with the page, so the window opens again on the page as stored.
+    void dropUnsavedEdits();
     void rebuildPage();
     QWidget* buildScrollingPage(QWidget* content);
     QWidget* fittingFrame(QWidget* page);

@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsWidgets.h"
 
 #include "Views/Shared/QuorlinButtons.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,27 +65,30 @@ void selectData(QComboBox* box, const QVariant& value)
     box->setCurrentIndex(box->findData(value));
 }
 
-bool ask(QWidget* parent, const QString& title, const QString& message, const QString& action,
-         const QString& cancel, bool destructive)
+QMessageBox* ask(QWidget* parent, const QString& title, const QString& message, const QString& action,
+                 const QString& cancel, bool destructive, std::function<void()> confirmed)
 {
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
-    setTitleAndMessage(box, title, message);
-    box.setWindowModality(Qt::WindowModal);
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+    setTitleAndMessage(*box, title, message);
     QPushButton* act =
-        box.addButton(action, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
-    QPushButton* dismiss = box.addButton(cancel, QMessageBox::RejectRole);
-    box.setDefaultButton(act);
-    box.setEscapeButton(dismiss);
-    box.exec();
-    return box.clickedButton() == act;
+        box->addButton(action, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+    QPushButton* dismiss = box->addButton(cancel, QMessageBox::RejectRole);
+    box->setDefaultButton(act);
+    box->setEscapeButton(dismiss);
+    WindowModalBox::open(box, parent, [box, act, confirmed = std::move(confirmed)](int) {
+        if (box->clickedButton() == act && confirmed) {
+            confirmed();
+        }
+    });
+    return box;
 }
 
-void tell(QWidget* parent, const QString& title, const QString& message)
+QMessageBox* tell(QWidget* parent, const QString& title, const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::Ok, parent);
-    setTitleAndMessage(box, title, message);
-    box.setWindowModality(Qt::WindowModal);
-    box.exec();
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, parent);
+    setTitleAndMessage(*box, title, message);
+    WindowModalBox::open(box, parent);
+    return box;
 }
 
 void setTitleAndMessage(QMessageBox& box, const QString& title, const QString& message)

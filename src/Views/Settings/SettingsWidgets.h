@@ -30,12 +30,13 @@ QCheckBox* toggle(const QString& text, bool checked, std::function<void(bool)> o
 // or none when no item has it.
 void selectData(QComboBox* box, const QVariant& value);
 
-// A window-modal warning that asks before an action: true when the user chose `action` (the default
-// button; Escape picks `cancel`). A `destructive` action is marked as one.
-bool ask(QWidget* parent, const QString& title, const QString& message, const QString& action,
-         const QString& cancel, bool destructive);
-// A window-modal warning with one OK button.
-void tell(QWidget* parent, const QString& title, const QString& message);
+// A warning, a box of `parent`'s window, that asks before an action: `confirmed` runs once the user
+// chose `action` (the default button; Escape picks `cancel`), never when `parent` is gone by then.
+// A `destructive` action is marked as one. Returns the open box.
+QMessageBox* ask(QWidget* parent, const QString& title, const QString& message, const QString& action,
+                 const QString& cancel, bool destructive, std::function<void()> confirmed);
+// A warning with one OK button, a box of `parent`'s window. Returns the open box.
+QMessageBox* tell(QWidget* parent, const QString& title, const QString& message);
 // Puts `title` at the head of a warning and `message` under it, the message's lines as wide as an
 // alert's usual measure rather than the title's.
 void setTitleAndMessage(QMessageBox& box, const QString& title, const QString& message);

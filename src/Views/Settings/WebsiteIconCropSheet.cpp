@@ -5,6 +5,7 @@
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/ScreenFittedSheet.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <QAbstractButton>
 #include <QColorDialog>
@@ -260,10 +261,12 @@ WebsiteIconCropSheet::WebsiteIconCropSheet(QImage sourceImage, OnUse onUse, AppL
     m_colorButton->setAutoDefault(false);
     m_colorButton->setFixedSize(44, 26);
     connect(m_colorButton, &QPushButton::clicked, this, [this] {
-        const QColor picked = QColorDialog::getColor(m_backgroundColor, this);
-        if (picked.isValid()) {
-            setBackgroundColor(picked);
-        }
+        auto* dialog = new QColorDialog(m_backgroundColor, this);
+        WindowModalBox::open(dialog, this, [this, dialog](int result) {
+            if (result == QDialog::Accepted && dialog->selectedColor().isValid()) {
+                setBackgroundColor(dialog->selectedColor());
+            }
+        });
     });
     background->addWidget(m_colorButton);
     column->addWidget(backgroundCard);

@@ -1,5 +1,6 @@
 #include "Views/Settings/WebsiteIconRulesSheet.h"
 #include "Views/Shared/FocusHandover.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include "Core/Identifiers.h"
 #include "Core/LocalizedStandardOrder.h"
@@ -27,6 +28,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -224,11 +226,16 @@ WebsiteIconRulesSheet::WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage la
     const RulesTexts t = rulesTexts(language);
     setWindowTitle(t.title);
     ScreenFittedSheet::fit(this, {900, 680}, false);
-    m_chooseImageFile = [this, title = t.chooseTitle]() -> std::optional<QString> {
-        const QString path = QFileDialog::getOpenFileName(
-            this, title, QString(),
-            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.ico *.bmp *.webp *.svg)"));
-        return path.isEmpty() ? std::nullopt : std::optional(path);
+    m_chooseImageFile = [this, title = t.chooseTitle](std::function<void(const QString&)> chosen) {
+        auto* dialog =
+            new QFileDialog(this, title, QString(),
+                            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.ico *.bmp *.webp *.svg)"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        WindowModalBox::open(dialog, this, [dialog, chosen = std::move(chosen)](int result) {
+            if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+                chosen(dialog->selectedFiles().first());
+            }
+        });
     };
 
     auto* outer = new QVBoxLayout(this);
@@ -336,7 +343,7 @@ QDialog* WebsiteIconRulesSheet::deleteConfirmation() const
     return m_deleteConfirmation;
 }
 
-void WebsiteIconRulesSheet::setImageFileChooser(std::function<std::optional<QString>()> chooser)
+void WebsiteIconRulesSheet::setImageFileChooser(ImageFileChooser chooser)
 {
     m_chooseImageFile = std::move(chooser);
 }
@@ -460,10 +467,14 @@ void WebsiteIconRulesSheet::overwrite(const WebsiteRuleOverwriteRequest& request
 
 void WebsiteIconRulesSheet::chooseImage(WebsiteRuleIconCropTarget target)
 {
-    const auto path = m_chooseImageFile ? m_chooseImageFile() : std::nullopt;
-    if (path) {
-        prepareIcon(*path, target);
+    if (!m_chooseImageFile) {
+        return;
     }
+    m_chooseImageFile([sheet = QPointer<WebsiteIconRulesSheet>(this), target](const QString& path) {
+        if (sheet) {
+            sheet->prepareIcon(path, target);
+        }
+    });
 }
 
 bool WebsiteIconRulesSheet::importDroppedUrls(const QList<QUrl>& urls)

@@ -44,8 +44,10 @@ public:
     WebsiteIconRulesSheet(WebsiteStore& store, AppLanguage language, QWidget* parent = nullptr);
     ~WebsiteIconRulesSheet() override;
 
-    // The file panel; replaceable so that tests pick a file without a window.
-    void setImageFileChooser(std::function<std::optional<QString>()> chooser);
+    // The file panel, a box of the sheet's window: `chosen` gets the picked file, never when the user
+    // cancelled. Replaceable so that tests pick a file without a window.
+    using ImageFileChooser = std::function<void(std::function<void(const QString& path)> chosen)>;
+    void setImageFileChooser(ImageFileChooser chooser);
 
     // Operations of the sheet's controls.
     void addRule();
@@ -77,7 +79,7 @@ private:
 
     WebsiteStore& m_store;
     AppLanguage m_language;
-    std::function<std::optional<QString>()> m_chooseImageFile;
+    ImageFileChooser m_chooseImageFile;
     std::optional<QString> m_newIconFilename;
     std::optional<QString> m_errorMessage;
     WebsiteRuleIconCropTarget m_iconCropTarget;

@@ -23,6 +23,7 @@
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/TextPaste.h"
 #include "Views/Shared/WebsiteIconView.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +35,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -89,22 +91,28 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
 {
     setObjectName(QStringLiteral("website-settings-page"));
     const AppLanguage language = m_language;
-    confirm = [this, language](const QString& title, const QString& message, const QString& action) {
-        return SettingsWidgets::ask(this, title, message, action, siteText(SiteText::cancel, language), true);
+    confirm = [this, language](const QString& title, const QString& message, const QString& action,
+                               std::function<void()> confirmed) {
+        SettingsWidgets::ask(this, title, message, action, siteText(SiteText::cancel, language), true,
+                             std::move(confirmed));
     };
-    chooseImage = [this, language] {
-        const QString path =
-            QFileDialog::getOpenFileName(this, siteText(SiteText::chooseImage, language), QString(),
-                                         siteText(SiteText::imageFilter, language));
-        return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
+    chooseImage = [this, language](std::function<void(const QUrl&)> chosen) {
+        auto* dialog = new QFileDialog(this, siteText(SiteText::chooseImage, language), QString(),
+                                       siteText(SiteText::imageFilter, language));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        WindowModalBox::open(dialog, this, [dialog, chosen = std::move(chosen)](int result) {
+            if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+                chosen(QUrl::fromLocalFile(dialog->selectedFiles().first()));
+            }
+        });
     };
     presentCrop = [this, language](const PendingWebsiteIconCrop& pending) {
-        WebsiteIconCropSheet sheet(
-            pending.image,
-            [this, pending](const QByteArray& png) { return m_model->applyCrop(pending, png); }, language,
+        WindowModalBox::open(
+            new WebsiteIconCropSheet(
+                pending.image,
+                [this, pending](const QByteArray& png) { return m_model->applyCrop(pending, png); }, language,
+                this),
             this);
-        sheet.setWindowModality(Qt::WindowModal);
-        sheet.exec();
     };
 
     SiteSettingsColumns columns(this, siteText(SiteText::websitesTitle, language), 300);
@@ -232,9 +240,7 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
     });
     connect(rules, &QPushButton::clicked, m_editor, &WebsiteEditorPane::iconRulesRequested);
     connect(m_editor, &WebsiteEditorPane::iconRulesRequested, this, [this] {
-        WebsiteIconRulesSheet sheet(m_model->store(), m_language, this);
-        sheet.setWindowModality(Qt::WindowModal);
-        sheet.exec();
+        WindowModalBox::open(new WebsiteIconRulesSheet(m_model->store(), m_language, this), this);
     });
     connect(m_restore, &QPushButton::clicked, this, &WebsiteSettingsPage::restoreDefaultsAfterAsking);
     connect(m_editor, &WebsiteEditorPane::shortcutRefused, this, &WebsiteSettingsPage::showAlert);
@@ -242,10 +248,11 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
         m_model->showFieldNotice(TextPaste::cutMessage(cut, m_language));
     });
     connect(m_editor, &WebsiteEditorPane::chooseImageRequested, this, [this] {
-        const QUrl file = chooseImage();
-        if (!file.isEmpty()) {
-            handleImage(file);
-        }
+        chooseImage([page = QPointer<WebsiteSettingsPage>(this)](const QUrl& file) {
+            if (page && !file.isEmpty()) {
+                page->handleImage(file);
+            }
+        });
     });
     connect(m_editor, &WebsiteEditorPane::imageDropped, this, [this](const QUrl& url) {
         // The picture is read while the drop is on (the dragging program may let go of its file once
@@ -260,11 +267,13 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
         if (!website) {
             return;
         }
-        if (confirm(siteText(SiteText::deleteTitle, m_language, {website->name}),
-                    siteText(SiteText::deleteMessage, m_language),
-                    siteText(SiteText::deleteButton, m_language))) {
-            m_model->deleteWebsite(website->id);
-        }
+        confirm(siteText(SiteText::deleteTitle, m_language, {website->name}),
+                siteText(SiteText::deleteMessage, m_language), siteText(SiteText::deleteButton, m_language),
+                [page = QPointer<WebsiteSettingsPage>(this), id = website->id] {
+                    if (page) {
+                        page->m_model->deleteWebsite(id);
+                    }
+                });
     });
     connect(m_model.get(), &WebsiteSettingsModel::listChanged, this, &WebsiteSettingsPage::rebuildList);
     connect(m_model.get(), &WebsiteSettingsModel::selectionChanged, this, [this] { showSelection(true); });
@@ -395,20 +404,22 @@ void WebsiteSettingsPage::restoreDefaultsAfterAsking()
             ? siteText(SiteText::restoreMessage, m_language, {fileName + QStringLiteral(".replaced-…")})
             : siteText(SiteText::restoreMessageUnreadable, m_language,
                        {fileName + QStringLiteral(".unreadable-…")});
-    if (confirm(siteText(SiteText::restoreTitle, m_language), message,
-                siteText(SiteText::restoreButton, m_language))) {
-        m_model->restoreDefaults();
-    }
+    confirm(siteText(SiteText::restoreTitle, m_language), message,
+            siteText(SiteText::restoreButton, m_language), [page = QPointer<WebsiteSettingsPage>(this)] {
+                if (page) {
+                    page->m_model->restoreDefaults();
+                }
+            });
 }
 
 void WebsiteSettingsPage::openBulkImport()
 {
-    WebsiteBulkImportSheet sheet(
-        m_model->store().websites(),
-        [this](const QList<RegisteredWebsite>& websites) { return m_model->importWebsites(websites); },
-        m_language, this);
-    sheet.setWindowModality(Qt::WindowModal);
-    sheet.exec();
+    WindowModalBox::open(
+        new WebsiteBulkImportSheet(
+            m_model->store().websites(),
+            [this](const QList<RegisteredWebsite>& websites) { return m_model->importWebsites(websites); },
+            m_language, this),
+        this);
 }
 
 void WebsiteSettingsPage::handleImage(const QUrl& url)

@@ -53,12 +53,15 @@ public:
     // The candidate identifiers of the listed websites, in list order.
     QStringList listedIDs() const;
 
-    // Asks first; the answer comes from `confirmRestore` (a dialog unless a test replaced it).
+    // Asks first; the answer comes from `confirm` (a box of the window unless a test replaced it).
     void restoreDefaultsAfterAsking();
-    std::function<bool(const QString& title, const QString& message, const QString& action)> confirm;
-    // The image chooser: a picked file, or an empty address when cancelled.
-    std::function<QUrl()> chooseImage;
-    // Presents the crop sheet for a picture; returns when it closes.
+    // Asks before a removal; `confirmed` runs once the user chose `action`, at once or later.
+    std::function<void(const QString& title, const QString& message, const QString& action,
+                       std::function<void()> confirmed)>
+        confirm;
+    // The image chooser: `chosen` gets the picked file, never when cancelled.
+    std::function<void(std::function<void(const QUrl&)> chosen)> chooseImage;
+    // Opens the crop sheet for a picture, a sheet of the window.
     std::function<void(const PendingWebsiteIconCrop&)> presentCrop;
     void openBulkImport();
 

@@ -1,5 +1,6 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryApplicationPicker.h"
 
+#include "Views/Shared/WindowModalBox.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
 #include <QDialog>
@@ -11,13 +12,13 @@
 
 namespace ShortcutLibraryApplicationPicker {
 
-std::optional<IndexedApplication> pick(QWidget* parent, const QList<IndexedApplication>& applications,
-                                       AppLanguage language)
+void pick(QWidget* parent, const QList<IndexedApplication>& applications, AppLanguage language,
+          std::function<void(const IndexedApplication&)> picked)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(libraryText(LibraryText::pickerTitle, language));
-    dialog.resize(420, 480);
-    auto* column = new QVBoxLayout(&dialog);
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(libraryText(LibraryText::pickerTitle, language));
+    dialog->resize(420, 480);
+    auto* column = new QVBoxLayout(dialog);
     auto* search = new QLineEdit;
     search->setPlaceholderText(libraryText(LibraryText::pickerSearch, language));
     auto* list = new QListWidget;
@@ -37,13 +38,15 @@ std::optional<IndexedApplication> pick(QWidget* parent, const QList<IndexedAppli
             list->item(i)->setHidden(!list->item(i)->text().contains(text.trimmed(), Qt::CaseInsensitive));
         }
     });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted || !list->currentItem() || list->currentItem()->isHidden()) {
-        return std::nullopt;
-    }
-    return applications.value(list->currentItem()->data(Qt::UserRole).toInt());
+    QObject::connect(list, &QListWidget::itemDoubleClicked, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    WindowModalBox::open(dialog, parent, [list, applications, picked = std::move(picked)](int result) {
+        if (result != QDialog::Accepted || !list->currentItem() || list->currentItem()->isHidden()) {
+            return;
+        }
+        picked(applications.value(list->currentItem()->data(Qt::UserRole).toInt()));
+    });
 }
 
 } // namespace ShortcutLibraryApplicationPicker

@@ -5,14 +5,15 @@
 
 #include <QList>
 
-#include <optional>
+#include <functional>
 
 class QWidget;
 
-// A small dialog that picks one installed application by name; absent when cancelled.
+// A small dialog, a box of `parent`'s window, that picks one installed application by name;
+// `picked` runs with the chosen one (never when cancelled or once `parent` is gone).
 namespace ShortcutLibraryApplicationPicker {
 
-std::optional<IndexedApplication> pick(QWidget* parent, const QList<IndexedApplication>& applications,
-                                       AppLanguage language);
+void pick(QWidget* parent, const QList<IndexedApplication>& applications, AppLanguage language,
+          std::function<void(const IndexedApplication&)> picked);
 
 } // namespace ShortcutLibraryApplicationPicker

@@ -13,6 +13,7 @@
 #include "Views/Shared/QuorlinButtons.h"
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
+#include "Views/Shared/WindowModalBox.h"
 #include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryApplicationPicker.h"
 #include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
@@ -29,6 +30,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -127,31 +129,44 @@ ShortcutLibrarySheetDialogs ShortcutLibrarySheetDialogs::standard(QWidget* paren
 {
     ShortcutLibrarySheetDialogs dialogs;
     const QString json = QStringLiteral("JSON (*.json)");
-    dialogs.openJSON = [parent, json](const QString& title) -> std::optional<QString> {
-        const QString path = QFileDialog::getOpenFileName(parent, title, {}, json);
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    const auto ask = [parent](QFileDialog* dialog, QFileDialog::AcceptMode mode, Chosen chosen) {
+        dialog->setAcceptMode(mode);
+        dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                            : QFileDialog::ExistingFile);
+        WindowModalBox::open(dialog, parent, [dialog, chosen = std::move(chosen)](int result) {
+            if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+                chosen(dialog->selectedFiles().first());
+            }
+        });
     };
-    dialogs.saveJSON = [parent, json](const QString& title, const QString& name) -> std::optional<QString> {
-        const QString path = QFileDialog::getSaveFileName(parent, title, name, json);
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    dialogs.openJSON = [parent, json, ask](const QString& title, Chosen chosen) {
+        ask(new QFileDialog(parent, title, {}, json), QFileDialog::AcceptOpen, std::move(chosen));
     };
-    dialogs.openImage = [parent](const QString& title) -> std::optional<QString> {
-        const QString path = QFileDialog::getOpenFileName(
-            parent, title, {}, QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.gif *.bmp *.webp *.svg)"));
-        return path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+    dialogs.saveJSON = [parent, json, ask](const QString& title, const QString& name, Chosen chosen) {
+        ask(new QFileDialog(parent, title, name, json), QFileDialog::AcceptSave, std::move(chosen));
     };
-    dialogs.pickApplication = [parent, language](const QList<IndexedApplication>& applications) {
-        return ShortcutLibraryApplicationPicker::pick(parent, applications, language);
+    dialogs.openImage = [parent, ask](const QString& title, Chosen chosen) {
+        ask(new QFileDialog(parent, title, {},
+                            QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.gif *.bmp *.webp *.svg)")),
+            QFileDialog::AcceptOpen, std::move(chosen));
     };
-    dialogs.confirmDelete = [parent, language](const QString& title, const QString& message) {
-        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
-        SettingsWidgets::setTitleAndMessage(box, title, message);
+    dialogs.pickApplication = [parent, language](const QList<IndexedApplication>& applications,
+                                                 std::function<void(const IndexedApplication&)> picked) {
+        ShortcutLibraryApplicationPicker::pick(parent, applications, language, std::move(picked));
+    };
+    dialogs.confirmDelete = [parent, language](const QString& title, const QString& message,
+                                               std::function<void()> confirmed) {
+        auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
+        SettingsWidgets::setTitleAndMessage(*box, title, message);
         QPushButton* remove =
-            box.addButton(libraryText(LibraryText::delete_, language), QMessageBox::DestructiveRole);
-        box.addButton(libraryText(LibraryText::cancel, language), QMessageBox::RejectRole);
-        box.setDefaultButton(remove);
-        box.exec();
-        return box.clickedButton() == remove;
+            box->addButton(libraryText(LibraryText::delete_, language), QMessageBox::DestructiveRole);
+        box->addButton(libraryText(LibraryText::cancel, language), QMessageBox::RejectRole);
+        box->setDefaultButton(remove);
+        WindowModalBox::open(box, parent, [box, remove, confirmed = std::move(confirmed)](int) {
+            if (box->clickedButton() == remove) {
+                confirmed();
+            }
+        });
     };
     return dialogs;
 }
@@ -212,10 +227,14 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
                                return;
                            }
                            reloadApplications();
-                           if (const auto picked = m_environment.dialogs.pickApplication(m_installed)) {
-                               reloadApplications();
-                               beginNewApplication(*picked);
-                           }
+                           m_environment.dialogs.pickApplication(
+                               m_installed, [sheet = QPointer<ShortcutLibraryEditorSheet>(this)](
+                                                const IndexedApplication& picked) {
+                                   if (sheet) {
+                                       sheet->reloadApplications();
+                                       sheet->beginNewApplication(picked);
+                                   }
+                               });
                        });
     addMenu->addAction(SymbolIcons::icon(QStringLiteral("globe")),
                        libraryText(LibraryText::addWebService, m_language), this,
@@ -1178,11 +1197,19 @@ void ShortcutLibraryEditorSheet::chooseIcon()
     if (!m_draft || !m_environment.dialogs.openImage) {
         return;
     }
-    const auto path = m_environment.dialogs.openImage(libraryText(LibraryText::imagePanelTitle, m_language));
-    if (!path) {
-        return;
-    }
-    const auto stored = m_store.saveCustomIcon(*path, m_draft->id);
+    m_environment.dialogs.openImage(
+        libraryText(LibraryText::imagePanelTitle, m_language),
+        [sheet = QPointer<ShortcutLibraryEditorSheet>(this), id = m_draft->id](const QString& path) {
+            // The picture is for the service it was chosen for.
+            if (sheet && sheet->m_draft && sheet->m_draft->id == id) {
+                sheet->useIcon(path);
+            }
+        });
+}
+
+void ShortcutLibraryEditorSheet::useIcon(const QString& path)
+{
+    const auto stored = m_store.saveCustomIcon(path, m_draft->id);
     if (const auto* failure = std::get_if<ShortcutLibraryFailure>(&stored)) {
         m_errorMessage = failure->description(m_language);
         refreshStatus();
@@ -1195,12 +1222,21 @@ void ShortcutLibraryEditorSheet::chooseIcon()
 
 void ShortcutLibraryEditorSheet::deleteService()
 {
-    if (!m_draft || !m_environment.dialogs.confirmDelete ||
-        !m_environment.dialogs.confirmDelete(
-            libraryText(LibraryText::deleteTitle, m_language, {m_draft->name}),
-            libraryText(LibraryText::deleteMessage, m_language))) {
+    if (!m_draft || !m_environment.dialogs.confirmDelete) {
         return;
     }
+    m_environment.dialogs.confirmDelete(
+        libraryText(LibraryText::deleteTitle, m_language, {m_draft->name}),
+        libraryText(LibraryText::deleteMessage, m_language),
+        [sheet = QPointer<ShortcutLibraryEditorSheet>(this), id = m_draft->id] {
+            if (sheet && sheet->m_draft && sheet->m_draft->id == id) {
+                sheet->removeShownService();
+            }
+        });
+}
+
+void ShortcutLibraryEditorSheet::removeShownService()
+{
     m_store.removeProfile(m_draft->id);
     m_draft.reset();
     const QList<WorkflowShortcutProfile> visible =
@@ -1229,11 +1265,17 @@ void ShortcutLibraryEditorSheet::importJSON()
     if (!m_environment.dialogs.openJSON) {
         return;
     }
-    const auto path = m_environment.dialogs.openJSON(libraryText(LibraryText::importPanelTitle, m_language));
-    if (!path) {
-        return;
-    }
-    const auto outcome = m_store.importFile(*path);
+    m_environment.dialogs.openJSON(libraryText(LibraryText::importPanelTitle, m_language),
+                                   [sheet = QPointer<ShortcutLibraryEditorSheet>(this)](const QString& path) {
+                                       if (sheet) {
+                                           sheet->importChosenJSON(path);
+                                       }
+                                   });
+}
+
+void ShortcutLibraryEditorSheet::importChosenJSON(const QString& path)
+{
+    const auto outcome = m_store.importFile(path);
     if (const auto* failure = std::get_if<ShortcutLibraryFailure>(&outcome)) {
         setImportMessage(
             libraryText(LibraryText::errorPrefix, m_language, {failure->description(m_language)}), true);
@@ -1273,12 +1315,18 @@ void ShortcutLibraryEditorSheet::saveImportTemplate()
     if (!m_environment.dialogs.saveJSON) {
         return;
     }
-    const auto path = m_environment.dialogs.saveJSON(libraryText(LibraryText::templatePanelTitle, m_language),
-                                                     QStringLiteral("quorlin-hotkeys-template.json"));
-    if (!path) {
-        return;
-    }
-    DataFile file(*path);
+    m_environment.dialogs.saveJSON(libraryText(LibraryText::templatePanelTitle, m_language),
+                                   QStringLiteral("quorlin-hotkeys-template.json"),
+                                   [sheet = QPointer<ShortcutLibraryEditorSheet>(this)](const QString& path) {
+                                       if (sheet) {
+                                           sheet->saveImportTemplateTo(path);
+                                       }
+                                   });
+}
+
+void ShortcutLibraryEditorSheet::saveImportTemplateTo(const QString& path)
+{
+    DataFile file(path);
     QString error;
     if (file.write(WorkflowShortcutLibraryStore::templateBytes(), &error)) {
         setImportMessage(libraryText(LibraryText::templateSaved, m_language), false);

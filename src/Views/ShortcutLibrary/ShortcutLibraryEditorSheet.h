@@ -25,14 +25,18 @@ class SettingsSaveBar;
 class WorkflowShortcutLibraryStore;
 
 // What the library sheet asks of the desktop: files, an application, a confirmation. The program
-// uses the standard dialogs; tests answer in place.
+// uses the standard dialogs, boxes of the sheet's window; tests answer in place. Each answer
+// comes to its callback, at once or once the user chose, and never when the user cancelled.
 struct ShortcutLibrarySheetDialogs {
-    std::function<std::optional<QString>(const QString& title)> openJSON;
-    std::function<std::optional<QString>(const QString& title, const QString& suggestedName)> saveJSON;
-    std::function<std::optional<QString>(const QString& title)> openImage;
-    std::function<std::optional<IndexedApplication>(const QList<IndexedApplication>& applications)>
+    using Chosen = std::function<void(const QString& path)>;
+    std::function<void(const QString& title, Chosen chosen)> openJSON;
+    std::function<void(const QString& title, const QString& suggestedName, Chosen chosen)> saveJSON;
+    std::function<void(const QString& title, Chosen chosen)> openImage;
+    std::function<void(const QList<IndexedApplication>& applications,
+                       std::function<void(const IndexedApplication&)> picked)>
         pickApplication;
-    std::function<bool(const QString& title, const QString& message)> confirmDelete;
+    std::function<void(const QString& title, const QString& message, std::function<void()> confirmed)>
+        confirmDelete;
 
     static ShortcutLibrarySheetDialogs standard(QWidget* parent, AppLanguage language);
 };
@@ -117,7 +121,11 @@ private:
     void saveBuiltIn(const WorkflowShortcutProfile& profile);
     void saveService();
     void chooseIcon();
+    void useIcon(const QString& path);
     void deleteService();
+    void removeShownService();
+    void importChosenJSON(const QString& path);
+    void saveImportTemplateTo(const QString& path);
     void refreshStatus();
     void setImportMessage(const QString& message, bool isError);
     std::optional<QString> resolvedApplicationPath(const CustomShortcutProfile& profile) const;

@@ -79,17 +79,39 @@ protected:
     CommandFileTransfer::Dialogs dialogs(const QString& openPath, bool confirm = true)
     {
         CommandFileTransfer::Dialogs dialogs;
-        dialogs.chooseSavePath = [this](const QString& proposed) {
+        dialogs.chooseSavePath = [this](const QString& proposed, const auto& chosen) {
             m_proposedName = proposed;
-            return m_folder.filePath(proposed);
+            chosen(m_folder.filePath(proposed));
         };
-        dialogs.chooseOpenPath = [openPath] { return openPath; };
+        dialogs.chooseOpenPath = [openPath](const auto& chosen) { chosen(openPath); };
         dialogs.confirmImport = [this, confirm](const QString& message, const QString& informative,
-                                                const QString& fullText) {
+                                                const QString& fullText, const auto& answered) {
             m_review = {message, informative, fullText};
-            return confirm;
+            answered(confirm);
         };
         return dialogs;
+    }
+
+    // The outcome of an export or import whose dialogs answer at once.
+    static CommandFileTransfer::Outcome exportNow(const WorkflowDefinition& definition,
+                                                  const CommandFileTransfer::Dialogs& dialogs,
+                                                  AppLanguage language)
+    {
+        std::optional<CommandFileTransfer::Outcome> outcome;
+        CommandFileTransfer::exportCommand(
+            definition, dialogs, language,
+            [&outcome](const CommandFileTransfer::Outcome& done) { outcome = done; });
+        EXPECT_TRUE(outcome) << "no outcome";
+        return outcome.value_or(CommandFileTransfer::Outcome{});
+    }
+    CommandFileTransfer::Outcome importNow(const CommandFileTransfer::Dialogs& dialogs, AppLanguage language)
+    {
+        std::optional<CommandFileTransfer::Outcome> outcome;
+        CommandFileTransfer::importCommand(
+            *m_store, dialogs, language,
+            [&outcome](const CommandFileTransfer::Outcome& done) { outcome = done; });
+        EXPECT_TRUE(outcome) << "no outcome";
+        return outcome.value_or(CommandFileTransfer::Outcome{});
     }
 
     QTemporaryDir m_folder;
@@ -141,16 +163,14 @@ TEST_F(BuilderDraftKeepingTest, ExportAndImportRoundTripWithEveryTextShownAsType
     draft.description = "edited";
     builder->edit(draft);
 
-    CommandFileTransfer::apply(CommandFileTransfer::exportCommand(builder->draft()->definition(), dialogs({}),
-                                                                  AppLanguage::japanese),
+    CommandFileTransfer::apply(exportNow(builder->draft()->definition(), dialogs({}), AppLanguage::japanese),
                                *builder);
     EXPECT_EQ(builder->statusMessage(), "コマンドを書き出しました");
     EXPECT_EQ(m_proposedName, "-b-x--b--img src=-tmp-a.png--a-b.quorlin-workflow.json");
     EXPECT_EQ(m_store->workflows().first().description, "");
 
     const QString exported = m_folder.filePath(m_proposedName);
-    const auto outcome =
-        CommandFileTransfer::importCommand(*m_store, dialogs(exported), AppLanguage::english);
+    const auto outcome = importNow(dialogs(exported), AppLanguage::english);
     ASSERT_EQ(outcome.kind, CommandFileTransfer::Outcome::Kind::imported);
     EXPECT_EQ(m_review.value(0), "Import this command?");
     EXPECT_TRUE(m_review.value(1).endsWith("\n\nQuorlin asks again before the first run."));
@@ -185,7 +205,7 @@ TEST_F(BuilderDraftKeepingTest, ExportAndImportRoundTripWithEveryTextShownAsType
     for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
         CommandFileTransfer::Dialogs pictured = dialogs(exported);
         pictured.confirmImport = [&](const QString& message, const QString& informative,
-                                     const QString& fullText) {
+                                     const QString& fullText, const auto& answered) {
             std::unique_ptr<QWidget> shown(
                 CommandFileTransfer::makeReviewDialog(nullptr, language, message, informative, fullText));
             shown->adjustSize();
@@ -200,10 +220,9 @@ TEST_F(BuilderDraftKeepingTest, ExportAndImportRoundTripWithEveryTextShownAsType
             EXPECT_EQ(buttons, expected);
             shown->grab().save(folder + (language == AppLanguage::english ? "/builder-import-review-en.png"
                                                                           : "/builder-import-review-ja.png"));
-            return false;
+            answered(false);
         };
-        EXPECT_EQ(CommandFileTransfer::importCommand(*m_store, pictured, language).kind,
-                  CommandFileTransfer::Outcome::Kind::cancelled);
+        EXPECT_EQ(importNow(pictured, language).kind, CommandFileTransfer::Outcome::Kind::cancelled);
     }
 }
 
@@ -240,10 +259,9 @@ TEST_F(BuilderDraftKeepingTest, RefusedFilesAndCancelsShowNoReview)
     const QString valid = writeFile("valid.quorlin-workflow.json",
                                     std::get<QByteArray>(WorkflowStore::exportData(command("user.b", "B"))));
     for (const auto& outcome :
-         {CommandFileTransfer::importCommand(*m_store, dialogs({}), AppLanguage::japanese),
-          CommandFileTransfer::importCommand(*m_store, dialogs(valid, false), AppLanguage::japanese),
-          CommandFileTransfer::exportCommand(command("user.a", "A"), CommandFileTransfer::Dialogs(),
-                                             AppLanguage::japanese)}) {
+         {importNow(dialogs({}), AppLanguage::japanese),
+          importNow(dialogs(valid, false), AppLanguage::japanese),
+          exportNow(command("user.a", "A"), CommandFileTransfer::Dialogs(), AppLanguage::japanese)}) {
         CommandFileTransfer::apply(outcome, *builder);
         EXPECT_EQ(builder->statusMessage(), "kept status");
     }
@@ -253,8 +271,7 @@ TEST_F(BuilderDraftKeepingTest, RefusedFilesAndCancelsShowNoReview)
     const QString notACommand = writeFile("notes.json", "{\"hello\": 1}");
     const QString huge = writeFile("huge.json", QByteArray(WorkflowStore::maximumSharedFileSize + 1, ' '));
     for (const QString& path : {notACommand, huge}) {
-        const auto outcome =
-            CommandFileTransfer::importCommand(*m_store, dialogs(path), AppLanguage::japanese);
+        const auto outcome = importNow(dialogs(path), AppLanguage::japanese);
         EXPECT_EQ(outcome.kind, CommandFileTransfer::Outcome::Kind::failed) << path.toStdString();
         EXPECT_FALSE(outcome.message.isEmpty());
         CommandFileTransfer::apply(outcome, *builder);
@@ -265,18 +282,15 @@ TEST_F(BuilderDraftKeepingTest, RefusedFilesAndCancelsShowNoReview)
 
     // An invalid draft fails before a save panel is shown.
     m_proposedName.clear();
-    const auto invalid =
-        CommandFileTransfer::exportCommand(command("user.a", " "), dialogs({}), AppLanguage::japanese);
+    const auto invalid = exportNow(command("user.a", " "), dialogs({}), AppLanguage::japanese);
     EXPECT_EQ(invalid.message, "コマンド名がありません。");
     EXPECT_TRUE(m_proposedName.isEmpty());
 
     // The English interface gets the English forms.
-    EXPECT_EQ(
-        CommandFileTransfer::exportCommand(command("user.a", " "), dialogs({}), AppLanguage::english).message,
-        "The command has no name.");
-    EXPECT_EQ(
-        CommandFileTransfer::importCommand(*m_store, dialogs(notACommand), AppLanguage::english).message,
-        "Couldn’t read this as a Quorlin command file.");
+    EXPECT_EQ(exportNow(command("user.a", " "), dialogs({}), AppLanguage::english).message,
+              "The command has no name.");
+    EXPECT_EQ(importNow(dialogs(notACommand), AppLanguage::english).message,
+              "Couldn’t read this as a Quorlin command file.");
 }
 
 TEST_F(BuilderDraftKeepingTest, ReopeningTheBuilderResumesAnUnsavedEditAndNothingSavedMeanwhile)

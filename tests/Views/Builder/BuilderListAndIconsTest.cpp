@@ -204,9 +204,9 @@ TEST_F(BuilderListAndIconsTest, RowButtonsActWithoutChoosingTheRowAndOnlyARename
     WorkflowListPane::Services services;
     services.usage = m_usage.get();
     services.defaults = &m_defaults;
-    services.confirm = [&asked](const QString& title, const QString&, const QString&) {
+    services.confirm = [&asked](const QString& title, const QString&, const QString&, const auto& confirmed) {
         asked << title;
-        return true;
+        confirmed();
     };
     WorkflowListPane list(session, services);
     list.resize(300, 600);

@@ -635,9 +635,9 @@ TEST_F(WorkflowBuilderSessionTest, AKeptDraftIsNotStoredOverACommandChangedSince
             options.preserveSession = [&file](const WorkflowBuilderSessionSnapshot& snapshot) {
                 file.save(snapshot);
             };
-            options.chooseOverNewerCommand = [&](const QString&) {
+            options.chooseOverNewerCommand = [&](const QString&, const auto& choose) {
                 ++asked;
-                return answer;
+                choose(answer);
             };
             return options;
         };
@@ -780,9 +780,11 @@ TEST_F(WorkflowBuilderSessionTest, TerminalSendingIsFlaggedAndALoudSaveAsks)
     int asked = 0;
     bool answer = false;
     WorkflowBuilderSession::Options options;
-    options.confirmTerminalSave = [&] {
+    options.confirmTerminalSave = [&](const auto& save) {
         ++asked;
-        return answer;
+        if (answer) {
+            save();
+        }
     };
     auto builder = session(options);
     builder->loadInitialWorkflow();

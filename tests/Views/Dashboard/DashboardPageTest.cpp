@@ -626,6 +626,16 @@ TEST_F(DashboardPageTest, SavingTheShareCardAsksBeforeReplacingTheFileReallyWrit
             QTest::keyClick(name, Qt::Key_Return);
         });
         sheet->save();
+        // The dialog waits as a box of the window, without a loop of its own: the answer is in
+        // once it is gone.
+        const auto dialogOpen = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* window) {
+                return qobject_cast<const QFileDialog*>(window) && window->isVisible();
+            });
+        };
+        EXPECT_TRUE(dialogOpen());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogOpen(); }, 20000));
         return question;
     };
 
@@ -754,10 +764,12 @@ TEST_F(ShareCardSheetTest, SavesTheCardAtTwiceItsSizeWithNamesHiddenAtFirst)
     QDir().mkpath(m_home.dataFolder());
     QString chosen = m_home.dataFolder() + "/card.png";
     ShareCardSheet sheet(cardSummary(), AppLanguage::japanese, UsageItemIconCache::shared(),
-                         {[&](const QString& suggested) {
+                         {[&](const QString& suggested, const std::function<void(const QString&)>& answer) {
                               // The summary's day in local time, not the moment of saving.
                               EXPECT_EQ(suggested, "Quorlin-2026-12-13.png");
-                              return chosen;
+                              if (!chosen.isEmpty()) {
+                                  answer(chosen);
+                              }
                           },
                           "Asia/Tokyo"});
     EXPECT_EQ(sheet.content().websites.value(0).title, "Webサイト1");

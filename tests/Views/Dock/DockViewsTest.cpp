@@ -324,20 +324,25 @@ TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
         m_dockStore.apply(DockMode::manual, 5, {});
         auto page = settingsPage();
         page->show();
-        EXPECT_TRUE(page->confirmLeave()) << "nothing unsaved: nothing to ask";
+        bool leaves = false;
+        page->confirmLeave([&leaves] { leaves = true; });
+        EXPECT_TRUE(leaves) << "nothing unsaved: nothing to ask";
         page->model().addToDraft({"app:tool4.desktop"});
         QString question;
         QStringList buttons;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(box);
-            question = box->text();
-            for (QAbstractButton* button : box->buttons()) {
-                buttons << button->text();
-            }
-            box->findChild<QAbstractButton*>(c.button)->click();
-        });
-        EXPECT_EQ(page->confirmLeave(), c.leaves) << c.button;
+        leaves = false;
+        page->confirmLeave([&leaves] { leaves = true; });
+        // The question is a box of the page's window, open without a loop of its own.
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_FALSE(leaves);
+        question = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            buttons << button->text();
+        }
+        box->findChild<QAbstractButton*>(c.button)->click();
+        EXPECT_EQ(leaves, c.leaves) << c.button;
         EXPECT_EQ(question, "ドックの変更を保存しますか？");
         buttons.sort();
         EXPECT_EQ(buttons, QStringList({"キャンセル", "保存", "保存しない"}));
@@ -354,14 +359,14 @@ TEST_F(DockViewsTest, LeavingThePageWithUnsavedChangesAsksToSaveDiscardOrStay)
         page->show();
         page->model().addToDraft({"app:tool4.desktop"});
         QString question;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(box);
-            question = box->text();
-            saveScreenshot(*box, "dock-leave-question-" + language.rawValue());
-            box->findChild<QAbstractButton*>("dock-leave-cancel")->click();
-        });
-        EXPECT_FALSE(page->confirmLeave());
+        bool leaves = false;
+        page->confirmLeave([&leaves] { leaves = true; });
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        question = box->text();
+        saveScreenshot(*box, "dock-leave-question-" + language.rawValue());
+        box->findChild<QAbstractButton*>("dock-leave-cancel")->click();
+        EXPECT_FALSE(leaves);
         EXPECT_EQ(question, language == AppLanguage::english ? "Save your changes to the Dock?"
                                                              : "ドックの変更を保存しますか？");
         QCoreApplication::processEvents();

@@ -76,7 +76,7 @@ CalendarEditorSheet::Inputs eventInputs(AppLanguage language, bool filled)
             [] {
                 return destinations({"仕事", "家族"}, QStringLiteral("仕事"));
             },
-            [](QWidget*) { return QList<QUrl>(); }, fixedNow};
+            [](QWidget*, const auto&) {}, fixedNow};
 }
 
 ReminderEditorSheet::Inputs reminderInputs(AppLanguage language, bool filled)
@@ -94,7 +94,7 @@ ReminderEditorSheet::Inputs reminderInputs(AppLanguage language, bool filled)
             540,
             language,
             [] { return destinations({"リマインダー"}, QStringLiteral("リマインダー")); },
-            [](QWidget*) { return QList<QUrl>(); },
+            [](QWidget*, const auto&) {},
             fixedNow};
 }
 
@@ -273,7 +273,7 @@ TEST(EditorSheetsTest, ThePickerKeepsAMissingChoiceVisibleAndFilesAreListedOnce)
     EXPECT_TRUE(picker.missingNotice()->isHidden());
 
     const QUrl a = QUrl::fromLocalFile("/tmp/a.pdf");
-    AttachmentPickerCard card(AppLanguage::japanese, [a](QWidget*) { return QList<QUrl>{a, a}; });
+    AttachmentPickerCard card(AppLanguage::japanese, [a](QWidget*, const auto& chosen) { chosen(QList<QUrl>{a, a}); });
     EXPECT_EQ(card.addButton()->text(), "ファイルを選ぶ");
     EXPECT_EQ(card.addButton()->symbol(), "plus");
     card.chooseAndAdd();

@@ -251,9 +251,12 @@ TEST_F(ApplicationSettingsTest, TheEditorAsksBeforeTakingOverAndBeforeRemoving)
     ApplicationEditorPane& editor = *page.editor();
     QStringList asked;
     bool answer = false;
-    editor.ask = [&](const QString& title, const QString& message, const QString&, bool) {
+    editor.ask = [&](const QString& title, const QString& message, const QString&, bool,
+                     const auto& confirmed) {
         asked << title + "|" + message;
-        return answer;
+        if (answer) {
+            confirmed();
+        }
     };
     editor.handleRecorded("control+option+e");
     ASSERT_EQ(asked.size(), 1);
@@ -320,31 +323,30 @@ TEST_F(ApplicationSettingsTest, TheRemovalAlertMarksItsButtonDestructive)
     ApplicationEditorPane& editor = *page.editor();
     ASSERT_FALSE(editor.removeShortcutButton()->isHidden());
 
-    // Each alert is read while it is open, then cancelled.
-    const auto answerOpenAlert = [](std::optional<QMessageBox::ButtonRole>& role) {
-        QTimer::singleShot(0, [&role] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                return;
+    // Each alert is read while it is open (a box of the page's window, waiting without a loop of
+    // its own), then cancelled.
+    const auto answerOpenAlert = [&page](std::optional<QMessageBox::ButtonRole>& role) {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(box->parentWidget()->window(), page.window());
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() != QStringLiteral("キャンセル")) {
+                role = box->buttonRole(button);
             }
-            for (QAbstractButton* button : box->buttons()) {
-                if (button->text() != QStringLiteral("キャンセル")) {
-                    role = box->buttonRole(button);
-                }
-            }
-            box->reject();
-        });
+        }
+        box->reject();
     };
     std::optional<QMessageBox::ButtonRole> removal;
-    answerOpenAlert(removal);
     QTest::mouseClick(editor.removeShortcutButton(), Qt::LeftButton);
+    answerOpenAlert(removal);
     EXPECT_EQ(removal, QMessageBox::DestructiveRole);
     EXPECT_EQ(page.model().globalShortcutValue(), "control+option+e") << "cancelled: kept";
 
     page.model().select(installed.at(1).url.path());
     std::optional<QMessageBox::ButtonRole> takeover;
-    answerOpenAlert(takeover);
     editor.handleRecorded("control+option+e");
+    answerOpenAlert(takeover);
     EXPECT_EQ(takeover, QMessageBox::AcceptRole);
 }
 

@@ -11,7 +11,9 @@
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Settings/SettingsWidgets.h"
 #include "Views/Shared/QuorlinVisualTheme.h"
+#include "Views/Shared/WindowModalBox.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +21,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,10 +40,12 @@ namespace {
 class GuardedPage : public QLabel, public SettingsPageLeaveGuard {
 public:
     GuardedPage(bool* answer, int* asked) : QLabel("guarded"), m_answer(answer), m_asked(asked) {}
-    bool confirmLeave() override
+    void confirmLeave(std::function<void()> leave) override
     {
         ++*m_asked;
-        return *m_answer;
+        if (*m_answer) {
+            leave();
+        }
     }
     bool hasUnsavedChanges() const override { return true; }
 
@@ -427,6 +433,52 @@ TEST_F(SettingsKeyboardTest, AClickedRowAndAnotherOpeningTakeTheKeyboardToTheRow
     ASSERT_EQ(focused(), field);
     controller.show();
     EXPECT_EQ(focused(), sidebar->row(SettingsPage::files));
+}
+
+// Chosen again ("設定…" in the tray or the panel) while a box of the window is open: the window
+// comes forward with the box over it and the keyboard stays in the box, where typing goes on; the
+// sidebar behind it is left alone.
+TEST_F(SettingsKeyboardTest, AnotherOpeningBringsTheWindowsOpenBoxForwardWithTheKeyboardInIt)
+{
+    registry.add(SettingsPage::files, [](SettingsContext&, SettingsPageHost&) -> QWidget* {
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("page-field"));
+        return field;
+    });
+    SettingsWindowController controller(context, registry);
+    controller.show();
+    QApplication::setActiveWindow(controller.window());
+    SettingsView* view = controller.view();
+    view->selectPage(SettingsPage::files);
+    QWidget* page = view->currentPage();
+
+    // A sheet with a field of its own, with a question over it.
+    auto* sheet = new QDialog(page);
+    auto* typed = new QLineEdit(sheet);
+    WindowModalBox::open(sheet, page);
+    QApplication::setActiveWindow(sheet);
+    typed->setFocus();
+    QTest::keyClicks(typed, "aaa");
+    ASSERT_EQ(focused(), typed);
+
+    // The window is activated as the user sees it: a turn of the event loop later.
+    const auto activeAfterShowing = [&controller](QWidget* expected) {
+        QApplication::setActiveWindow(controller.window());
+        controller.show();
+        return QTest::qWaitFor([expected] { return QApplication::activeWindow() == expected; }, 5000);
+    };
+    EXPECT_TRUE(activeAfterShowing(sheet));
+    EXPECT_EQ(focused(), typed);
+    QTest::keyClicks(focused(), "bbb");
+    EXPECT_EQ(typed->text(), "aaabbb");
+
+    QMessageBox* box = SettingsWidgets::tell(sheet, "使えません", "理由");
+    ASSERT_EQ(QApplication::activeModalWidget(), box);
+    EXPECT_TRUE(activeAfterShowing(box));
+    ASSERT_TRUE(focused() && box->isAncestorOf(focused()));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&box] { return !box->isVisible(); }, 5000))
+        << "the alert closes by its keys";
 }
 
 } // namespace

@@ -333,7 +333,11 @@ TEST_F(SearchSettingsTest, FoldersAreAddedAtTheEndAndRemovedByPosition)
     settings.setSearchScopes({"/a", "/b", "/c"});
     settings.setFileSearchEnabled(true); // with file search off the folder list cannot be used
     std::optional<QString> chosen = "/a";
-    SearchSettingsPage page(settings, [&](const QString&) { return chosen; });
+    SearchSettingsPage page(settings, [&](QWidget*, const QString&, const auto& answer) {
+        if (chosen) {
+            answer(*chosen);
+        }
+    });
     page.addFolder(false);
     EXPECT_EQ(settings.searchScopes(), QStringList({"/a", "/b", "/c", "/a"})); // no check for repeats
     chosen.reset();

@@ -87,6 +87,17 @@ struct WebsitesPageAtHand {
     std::optional<WebsiteSettingsPage> page;
 };
 
+// Presses the page's "一括" and comes back once the sheet it opens has closed and gone: the sheet
+// is a box of the page's window that waits without a loop of its own.
+void bulkImportUntilClosed(WebsiteSettingsPage& page)
+{
+    page.bulkButton()->click();
+    const auto* sheet = page.findChild<WebsiteBulkImportSheet*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(QTest::qWaitFor([&page] { return !page.findChild<WebsiteBulkImportSheet*>(); }, 120000));
+}
+
 struct BulkProgressSeen {
     bool midway = false;
     bool complete = false;
@@ -161,7 +172,9 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                     sheet->reject();
                 }
             });
-            page.findChild<QPushButton*>(QStringLiteral("websites-bulk-import"))->click();
+            ASSERT_EQ(page.findChild<QPushButton*>(QStringLiteral("websites-bulk-import")),
+                      page.bulkButton());
+            bulkImportUntilClosed(page);
 
             EXPECT_TRUE(seen.midway) << "no progress was shown between the start and the end";
             EXPECT_GT(seen.ticks, 2) << "the event loop stood still while the sites were stored";
@@ -274,7 +287,7 @@ TEST(WebsiteBulkImportProgressTest, ASecondSheetWaitsForTheImportUnderWayAndStor
                 });
             QTest::keyClick(sheet->editor(), Qt::Key_Return, Qt::ControlModifier);
         });
-        page.bulkButton()->click();
+        bulkImportUntilClosed(page);
         ASSERT_TRUE(held) << "the first import was over before its sheet closed";
         // The next batch shows in the list as it is handed to the store, its write held back; the
         // import waits for that write from then on.
@@ -294,7 +307,7 @@ TEST(WebsiteBulkImportProgressTest, ASecondSheetWaitsForTheImportUnderWayAndStor
             saveScreenshot(*sheet, QStringLiteral("sites-bulk-waiting-%1").arg(language.rawValue()));
             held.reset();
         });
-        page.bulkButton()->click();
+        bulkImportUntilClosed(page);
 
         EXPECT_LT(midway, before + kLines);
         EXPECT_EQ(planned, before + kLines - midway);
@@ -352,9 +365,10 @@ TEST(WebsiteBulkImportProgressTest, ARestoreEndsTheImportUnderWayAndTheSheetSays
             changed.notify_all();
         };
         QString asked;
-        page.confirm = [&asked](const QString&, const QString& message, const QString&) {
+        page.confirm = [&asked](const QString&, const QString& message, const QString&,
+                                const auto& confirmed) {
             asked = message;
-            return true;
+            confirmed();
         };
 
         QString kept;
@@ -409,7 +423,7 @@ TEST(WebsiteBulkImportProgressTest, ARestoreEndsTheImportUnderWayAndTheSheetSays
             saveScreenshot(*sheet, QStringLiteral("sites-bulk-restored-%1").arg(language.rawValue()));
             sheet->reject();
         });
-        page.bulkButton()->click();
+        bulkImportUntilClosed(page);
         release();
         websites.setBackgroundWriteHook({});
         websites.finishWrites();
@@ -434,20 +448,19 @@ namespace {
 // Presses "初期サイトを復元", takes the question's text and a picture of it, and answers no.
 void answerRestoreQuestion(WebsiteSettingsPage& page, const QString& picture, QString& asked)
 {
-    QTimer::singleShot(0, [&page, picture, &asked] {
-        QMessageBox* box = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible()) {
-                box = found;
-            }
-        }
-        ASSERT_TRUE(box);
-        asked = box->informativeText();
-        settle();
-        saveScreenshot(*box, picture);
-        box->escapeButton()->click();
-    });
     page.restoreButton()->click();
+    QMessageBox* box = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<QMessageBox*>(widget); found && found->isVisible()) {
+            box = found;
+        }
+    }
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    asked = box->informativeText();
+    settle();
+    saveScreenshot(*box, picture);
+    box->escapeButton()->click();
 }
 
 // The page opened while a long list of sites is still read at start appears at once, saying the

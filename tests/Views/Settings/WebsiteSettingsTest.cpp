@@ -328,9 +328,11 @@ TEST_F(WebsiteSettingsTest, RestoringAsksFirstAndKeepsTheReplacedListBesideIt)
     WebsiteSettingsPage page(inputs(), nullptr);
     QStringList asked;
     bool answer = false;
-    page.confirm = [&](const QString& title, const QString&, const QString&) {
+    page.confirm = [&](const QString& title, const QString&, const QString&, const auto& confirmed) {
         asked << title;
-        return answer;
+        if (answer) {
+            confirmed();
+        }
     };
     page.restoreButton()->click();
     EXPECT_EQ(asked.size(), 1);
@@ -1008,7 +1010,7 @@ TEST_F(WebsiteSettingsTest, DeletingSelectsTheFirstRemainingSite)
     const RegisteredWebsite first = add("First", "https://first.example");
     add("Second", "https://second.example");
     WebsiteSettingsPage page(inputs(), nullptr);
-    page.confirm = [](const QString&, const QString&, const QString&) { return true; };
+    page.confirm = [](const QString&, const QString&, const QString&, const auto& confirmed) { confirmed(); };
     ASSERT_EQ(page.model().selectedID(), first.id);
     ASSERT_EQ(page.listModel()->rowCount(), 2);
     emit page.editor()->deleteRequested();

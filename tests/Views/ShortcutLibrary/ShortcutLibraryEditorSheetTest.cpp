@@ -53,10 +53,23 @@ protected:
     {
         ShortcutLibraryEditorSheet::Environment made;
         made.scanApplications = [this] { return m_installed; };
-        made.dialogs.openJSON = [this](const QString&) { return m_openJSON; };
-        made.dialogs.saveJSON = [this](const QString&, const QString&) { return m_saveJSON; };
-        made.dialogs.openImage = [this](const QString&) { return m_openImage; };
-        made.dialogs.confirmDelete = [](const QString&, const QString&) { return true; };
+        const auto answer = [](const std::optional<QString>& path, const auto& chosen) {
+            if (path) {
+                chosen(*path);
+            }
+        };
+        made.dialogs.openJSON = [this, answer](const QString&, const auto& chosen) {
+            answer(m_openJSON, chosen);
+        };
+        made.dialogs.saveJSON = [this, answer](const QString&, const QString&, const auto& chosen) {
+            answer(m_saveJSON, chosen);
+        };
+        made.dialogs.openImage = [this, answer](const QString&, const auto& chosen) {
+            answer(m_openImage, chosen);
+        };
+        made.dialogs.confirmDelete = [](const QString&, const QString&, const auto& confirmed) {
+            confirmed();
+        };
         return made;
     }
     std::unique_ptr<ShortcutLibraryEditorSheet> sheet(AppLanguage language = AppLanguage::japanese,
