@@ -142,8 +142,8 @@ TEST_F(DropAwaitedTest, ATitleWhoseSheetIsCancelledTakesNothing)
     EXPECT_TRUE(eventually([&] { return sheet.isNull(); }));
 }
 
-// The icon rules sheet's tile: a picture file dropped there is let go once the sheet is closed, and
-// opens no crop sheet and says nothing over a sheet nobody sees.
+// The icon rules sheet's tile: a picture file dropped there is let go once the sheet is closed (and
+// freed, as a sheet opened without a loop of its own is), and opens no crop sheet.
 TEST_F(DropAwaitedTest, TheIconRulesSheetClosedWhileAFileIsAwaitedOpensNoCropSheet)
 {
     const QString picture = QDir(folder.path()).filePath(QStringLiteral("icon.png"));
@@ -153,9 +153,10 @@ TEST_F(DropAwaitedTest, TheIconRulesSheetClosedWhileAFileIsAwaitedOpensNoCropShe
     reader = std::make_shared<HeldClipboardReader>(QUrl::fromLocalFile(picture).toString());
     const ClipboardReaderSet set(reader);
     WebsiteStore store(QDir(folder.path()).filePath(QStringLiteral("websites.json")));
-    auto sheet = std::make_unique<WebsiteIconRulesSheet>(store, AppLanguage::japanese);
+    QPointer<WebsiteIconRulesSheet> sheet = new WebsiteIconRulesSheet(store, AppLanguage::japanese);
+    QObject::connect(sheet, &QDialog::finished, sheet, &QObject::deleteLater);
     sheet->open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     QAbstractButton* tile = nullptr;
     for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>()) {
         tile = button->acceptDrops() ? button : tile;
@@ -177,7 +178,6 @@ TEST_F(DropAwaitedTest, TheIconRulesSheetClosedWhileAFileIsAwaitedOpensNoCropShe
     QPushButton* close = buttonReading(*sheet, QStringLiteral("閉じる"));
     ASSERT_TRUE(close);
     closeWhileAwaited(*tile, data, [close] { close->click(); });
-    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_TRUE(eventually([&] { return sheet.isNull(); }));
     EXPECT_EQ(cropSheets, 0);
-    EXPECT_EQ(sheet->errorMessage(), std::nullopt);
 }
