@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // Reads the text another program holds on the clipboard, on the thread that asks. The toolkit's own
@@ -17,7 +18,7 @@ public:
         primary,   // what is selected, pasted with a middle click
         drag,      // what another program's drag is dropping, asked for before the drop is answered
         // the addresses of the files another program's drag is dropping (a URI list, one a line),
-        // asked for as drag is
+        // asked for as drag is: a link dragged from a browser gives its address
         draggedFiles,
     };
 
@@ -73,6 +74,18 @@ public:
     // On the main thread, while the window handles another program's drop: that drop, for its read's
     // request; nothing known off the reader's display server.
     virtual Drop dropUnderWay() const { return {}; }
+
+    // What is left of a read once it was asked for: waiting for the answer, on a worker.
+    using Awaited = std::function<Read()>;
+    // On the main thread, while the window handles another program's drop (`request` is a drop's):
+    // puts the request to the dragging program before this returns, so that it is there before the
+    // drop is answered (a dragging program may let go of what it dropped once it is), and gives back
+    // the wait for its answer, for a worker. The caller keeps the reader alive until that wait is
+    // over. A reader that cannot ask apart from waiting does all of it in the wait.
+    virtual Awaited askForDrop(const Request& request)
+    {
+        return [this, request] { return readRequested(request); };
+    }
 
     // Whether some program holds `selection`: asked of the display server alone, which answers at
     // once, never of that program, so that the main thread may ask (a menu's Paste). It may hold

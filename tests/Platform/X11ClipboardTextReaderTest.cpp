@@ -102,6 +102,25 @@ TEST(X11ClipboardTextReaderTest, ReadsAnotherProgramsText)
     }
 }
 
+// A drop's program holds what it drops until it was taken: one that no longer holds it has quit,
+// whether before the read began or while it went on (unlike a clipboard nobody holds, which simply
+// has nothing to paste).
+TEST(X11ClipboardTextReaderTest, ADropWhoseProgramNoLongerHoldsItSaysTheProgramQuit)
+{
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << qPrintable(xvfb.error());
+    X11ClipboardTextReader reader(xvfb.display().toLocal8Bit());
+    for (const ClipboardTextReader::Selection selection :
+         {ClipboardTextReader::Selection::drag, ClipboardTextReader::Selection::draggedFiles}) {
+        SCOPED_TRACE(int(selection));
+        ClipboardTextReader::Request request;
+        request.selection = selection;
+        request.askedAt.start();
+        EXPECT_EQ(reader.readRequested(request).outcome, ClipboardTextReader::Outcome::ownerGone);
+        EXPECT_EQ(reader.askForDrop(request)().outcome, ClipboardTextReader::Outcome::ownerGone);
+    }
+}
+
 namespace {
 
 // An owner of the test's own and what a read of it gives, however the owner behaves; `killAfter`

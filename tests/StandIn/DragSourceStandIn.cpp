@@ -3,11 +3,15 @@
 //
 //   drag_source_stand_in MODE PAYLOAD [X Y]
 //
-// MODE is "text" (PAYLOAD is the text dragged), "file" (PAYLOAD is the path of the file dragged,
-// offered as its address), or "quit-text" / "quit-file": the same, and the program quits the moment
-// the drop is made, before anyone could ask it for what it dropped. It prints "ready X Y" once its window is
-// shown, X,Y being the window's middle on the screen, and "dropped" once the drop is made; it goes on
-// answering for what it dropped until it is killed. X,Y place its window on the screen.
+// MODE is "text" (PAYLOAD is the text dragged) or "file" (PAYLOAD is the path of the file dragged,
+// offered as its address), or one of them with a prefix:
+// - "quit-": the program quits the moment it is asked for what it dropped, before it answers;
+// - "hang-": the program never answers a request for what it dropped (as a program that hangs).
+// It prints "ready X Y" once its window is shown, X,Y being the window's middle on the screen, and,
+// once the drag ends, "dropped" when the drop was made or "cancelled" when the window under the
+// pointer had not taken the drag by the release (no drop was made); it goes on answering for what it
+// dropped until it is killed. X,Y place its window on the screen.
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDrag>
 #include <QGuiApplication>
@@ -22,9 +26,40 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
+
+// Takes the requests for what the drag drops before the toolkit answers them: a quitting program
+// ends there, a hanging one lets them go unanswered.
+class DropRequestCatcher : public QAbstractNativeEventFilter {
+public:
+    DropRequestCatcher(bool quit, xcb_atom_t dropSelection) : m_quit(quit), m_dropSelection(dropSelection) {}
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != QByteArrayLiteral("xcb_generic_event_t")) {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST ||
+            static_cast<const xcb_selection_request_event_t*>(message)->selection != m_dropSelection) {
+            return false;
+        }
+        if (m_quit) {
+            std::printf("asked\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        return true;
+    }
+
+private:
+    const bool m_quit;
+    const xcb_atom_t m_dropSelection;
+};
 
 class DragSourceWindow : public QWidget {
 public:
@@ -48,17 +83,9 @@ protected:
         }
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-        std::printf("dropped\n");
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        std::printf(action == Qt::IgnoreAction ? "cancelled\n" : "dropped\n");
         std::fflush(stdout);
-        if (m_mode.startsWith(QStringLiteral("quit-"))) {
-            // The drop message may still wait in the connection's buffer: it goes out, and the
-            // program ends before it could read anyone's request for what it dropped.
-            if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-                xcb_flush(x11->connection());
-            }
-            std::_Exit(0);
-        }
     }
 
 private:
@@ -66,16 +93,37 @@ private:
     const QString m_payload;
 };
 
+xcb_atom_t dragSourceAtom(const char* name)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) {
+        return XCB_NONE;
+    }
+    xcb_connection_t* connection = x11->connection();
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : XCB_NONE;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s text|file|quit-text|quit-file PAYLOAD [X Y]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [quit-|hang-]text|file PAYLOAD [X Y]\n", argv[0]);
         return 2;
     }
-    DragSourceWindow window(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    std::unique_ptr<DropRequestCatcher> catcher;
+    if (mode.startsWith(QStringLiteral("quit-")) || mode.startsWith(QStringLiteral("hang-"))) {
+        catcher = std::make_unique<DropRequestCatcher>(mode.startsWith(QStringLiteral("quit-")),
+                                                       dragSourceAtom("XdndSelection"));
+        app.installNativeEventFilter(catcher.get());
+    }
+    DragSourceWindow window(mode, QString::fromLocal8Bit(argv[2]));
     if (argc > 4) {
         window.move(std::atoi(argv[3]), std::atoi(argv[4]));
     }

@@ -457,7 +457,8 @@ TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
         if (!drop.form.isEmpty()) {
             dropOn.append(drop.form);
         }
-        // It drags half a second after it holds the selection; the drop is answered once the read ends.
+        // It drags half a second after it holds the selection; the drop is answered at once, and the
+        // read ends at its deadline.
         told.clear();
         StandInClipboardOwner silent(display, "silent", drop.dragged, 65536, 0,
                                      QStringLiteral("XdndSelection"), dropOn);
@@ -465,6 +466,12 @@ TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
         EXPECT_LT(longestStopDuring([&] {
                       EXPECT_TRUE(eventually([&] { return silent.hasBeenToldDropFinished(); },
                                              silentHolderDeadlineMs + 3000))
+                          << drop.kind;
+                  }),
+                  waitedForTheHolderMs)
+            << drop.kind;
+        EXPECT_LT(longestStopDuring([&] {
+                      EXPECT_TRUE(eventually([&] { return !told.isEmpty(); }, silentHolderDeadlineMs + 3000))
                           << drop.kind;
                   }),
                   waitedForTheHolderMs)
@@ -479,7 +486,7 @@ TEST(ClipboardOwnerOnXcbDropInnerTest, DISABLED_OnQtsConnection)
         ASSERT_TRUE(
             eventually([&] { return answering.hasBeenToldDropFinished(); }, silentHolderDeadlineMs + 3000))
             << drop.kind;
-        EXPECT_TRUE(drop.landed()) << drop.kind;
+        EXPECT_TRUE(eventually(drop.landed, silentHolderDeadlineMs + 3000)) << drop.kind;
     }
     // The multi-line field's drop is one step to undo.
     multi->undo();

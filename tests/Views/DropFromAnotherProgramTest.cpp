@@ -4,6 +4,7 @@
 // A drop whose data cannot be had is told where it was dropped. These run the test program again on
 // the xcb platform inside a private X server with openbox.
 #include "Models/AppSettings.h"
+#include "Models/StoreErrors.h"
 #include "Platform/Linux/X11ClipboardTextReader.h"
 #include "Services/ApplicationAliasStore.h"
 #include "Services/EventKitService.h"
@@ -20,6 +21,7 @@
 #include "Views/Builder/WorkflowListPane.h"
 #include "Views/Scheduling/ReminderEditorSheet.h"
 #include "Views/Scheduling/SheetTitleField.h"
+#include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteEditorPane.h"
 #include "Views/Settings/WebsiteIconCropSheet.h"
 #include "Views/Settings/WebsiteIconRulesSheet.h"
@@ -84,6 +86,22 @@ TEST(DropFromAnotherProgramTest, ADropWhoseProgramHandsNothingOverIsToldWhereItW
     runUnderAWindowManager(QStringLiteral("DISABLED_FailedDropIsToldWhereItLanded"));
 }
 
+TEST(DropFromAnotherProgramTest, ALinkDraggedFromABrowserIsTakenAsItsAddress)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    runUnderAWindowManager(QStringLiteral("DISABLED_ALinkGivesItsAddress"));
+}
+
+TEST(DropFromAnotherProgramTest, ADropWhileAnotherIsAwaitedIsReadInItsPlace)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    runUnderAWindowManager(QStringLiteral("DISABLED_TheLaterDropTakesThePlaceOfTheAwaitedOne"));
+}
+
 namespace {
 
 // A program to drag from (tests/StandIn): the Qt one, or the GTK one where its bindings are installed.
@@ -92,13 +110,14 @@ public:
     enum class Kind { qt, gtk };
 
     // `mode`: "text" or "file" (`payload` is the text, or the file's path), or, for the Qt one,
-    // "quit-text" / "quit-file": it quits as it drops, before it could be asked for anything; for
-    // the GTK one, "refuse-text" / "refuse-file": it refuses to hand over what it dropped. Its
-    // window goes to the screen's bottom right, clear of the windows dropped on.
-    DropTestDragSource(Kind kind, const QString& mode, const QString& payload)
+    // "quit-text" / "quit-file": it quits once it is asked for what it dropped, before it answers,
+    // and "hang-text" / "hang-file": it never answers; for the GTK one, "refuse-text" /
+    // "refuse-file": it refuses to hand over what it dropped, and "link": a browser's link (`payload`
+    // is its address). Its window goes to the screen's bottom right, clear of the windows dropped on.
+    DropTestDragSource(Kind kind, const QString& mode, const QString& payload, QPoint at = {1180, 680})
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const QStringList arguments{mode, payload, QStringLiteral("1180"), QStringLiteral("680")};
+        const QStringList arguments{mode, payload, QString::number(at.x()), QString::number(at.y())};
         m_process.start(kind == Kind::qt ? QStringLiteral(DRAG_SOURCE_STAND_IN)
                                          : QStringLiteral(GTK_DRAG_SOURCE_STAND_IN),
                         arguments);
@@ -127,6 +146,9 @@ public:
         return at;
     }
     bool saidDropped() { return lines().contains("dropped"); }
+    // How many drags ended without a drop: the place had not taken the drag when the button went up.
+    qsizetype timesCancelled() { return lines().count("cancelled"); }
+    QString said() { return QString::fromUtf8(lines().join(' ')); }
 
 private:
     const QByteArrayList& lines()
@@ -175,7 +197,23 @@ bool dragWithThePointer(const QString& display, QPoint from, QWidget& target, QP
         return false;
     }
     QTest::qWait(150);
-    e2e::pressPointer(display, true);
+    // The button goes up however this ends, so that no later drag or test starts with it held.
+    struct ButtonHeld {
+        const QString& display;
+        bool held = false;
+        ~ButtonHeld()
+        {
+            if (held) {
+                e2e::pressPointer(display, false);
+            }
+        }
+        bool release()
+        {
+            held = false;
+            return e2e::pressPointer(display, false);
+        }
+    } button{display};
+    button.held = e2e::pressPointer(display, true);
     QTest::qWait(150);
     constexpr int steps = 10;
     for (int step = 1; step <= steps; ++step) {
@@ -190,7 +228,7 @@ bool dragWithThePointer(const QString& display, QPoint from, QWidget& target, QP
     }
     QTest::qWait(400);
     // Let go even when the target saw nothing, so that the next drag starts afresh.
-    return e2e::pressPointer(display, false) && over.seen();
+    return button.release() && over.seen();
 }
 
 bool gtkDragSourceRuns()
@@ -337,9 +375,22 @@ public:
         }
         const QPoint middle = place.target->rect().center();
         ASSERT_TRUE(eventually([&] { return place.target->visibleRegion().contains(middle); }, 3000));
-        ASSERT_TRUE(dragWithThePointer(qEnvironmentVariable("DISPLAY"), *at, *place.target,
-                                       place.target->mapToGlobal(middle)))
-            << "the drag never came over the place";
+        // The dragging program says whether it made the drop. One that had not yet heard that the
+        // place takes the drag when the button went up (a loaded machine may run it late) made
+        // none: nothing reached the place, and the hand drags again, as a user would.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const qsizetype cancelled = source.timesCancelled();
+            ASSERT_TRUE(dragWithThePointer(qEnvironmentVariable("DISPLAY"), *at, *place.target,
+                                           place.target->mapToGlobal(middle)))
+                << "the drag never came over the place";
+            ASSERT_TRUE(
+                eventually([&] { return source.saidDropped() || source.timesCancelled() > cancelled; }, 8000))
+                << "the dragging program said: " << source.said().toStdString();
+            if (source.saidDropped()) {
+                return;
+            }
+        }
+        FAIL() << "no drop was made: " << source.said().toStdString();
     }
 
 private:
@@ -439,9 +490,9 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_LandsOnQtsConnectionUnderAWindo
     }
 }
 
-// A Qt program that quits as it drops, and a GTK program that refuses to hand over what it dropped:
-// a text field and an icon area of each kind of window say so, and nothing goes in. Pictures of each
-// window with its word, in both languages.
+// A Qt program that quits as it is asked for what it dropped, and a GTK program that refuses to hand
+// it over: a text field and an icon area of each kind of window say so, and nothing goes in. Pictures
+// of each window with its word, in both languages.
 TEST_F(DropFromAnotherProgramInnerTest, DISABLED_FailedDropIsToldWhereItLanded)
 {
     ASSERT_TRUE(gtkDragSourceRuns()) << "scripts/setup installs python3-gi and gir1.2-gtk-3.0";
@@ -452,8 +503,7 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_FailedDropIsToldWhereItLanded)
         const char* place;
         QList<TextPaste::Cut> told;
     };
-    // The Qt program may be gone before the drop's data is asked for, or while it is handed over.
-    const QList<TextPaste::Cut> gone{TextPaste::Cut::dropNotHandedOver, TextPaste::Cut::dropSourceGone};
+    const QList<TextPaste::Cut> gone{TextPaste::Cut::dropSourceGone};
     const Failing cases[] = {
         {Kind::qt, "quit-text", "the builder's step text", gone},
         {Kind::qt, "quit-file", "the site editor's icon", gone},
@@ -494,5 +544,60 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_FailedDropIsToldWhereItLanded)
                                                                            ? QStringLiteral("ja")
                                                                            : QStringLiteral("en")));
         }
+    }
+}
+
+// A link dragged from a browser, which offers it in its link forms and as text but refuses a URI
+// list: the site's icon says it takes a file on this computer only, and the icon rules sheet's tile
+// takes the link's address as its URL (and refuses it, as no picture on this computer), as they do
+// for any address that is no file.
+TEST_F(DropFromAnotherProgramInnerTest, DISABLED_ALinkGivesItsAddress)
+{
+    ASSERT_TRUE(gtkDragSourceRuns()) << "scripts/setup installs python3-gi and gir1.2-gtk-3.0";
+    const AppLanguage language = AppLanguage::english;
+    const std::unique_ptr<DropWindows> windows = windowsIn(language);
+    const struct {
+        const char* place;
+        QString told;
+    } cases[] = {
+        {"the site editor's icon", siteText(SiteText::notAFile, language)},
+        {"the icon rules sheet's tile",
+         description(WebsiteStoreError{WebsiteStoreError::Kind::invalidImage, {}}, language)},
+    };
+    for (const auto& each : cases) {
+        const DropPlace& place = windows->place(each.place);
+        SCOPED_TRACE(place.name);
+        const QString before = place.holds();
+        DropTestDragSource from(DropTestDragSource::Kind::gtk, "link", "https://example.com/page");
+        ASSERT_NO_FATAL_FAILURE(windows->dropOn(place, from));
+        EXPECT_TRUE(eventually([&] { return place.told() == each.told; }, 8000))
+            << place.told().toStdString();
+        EXPECT_EQ(place.holds(), before);
+    }
+}
+
+// A drop onto a field whose earlier drop is still awaited (its program does not answer) is read, and
+// goes in in that one's place, as a later paste takes the place of an earlier one: the earlier drop
+// is let go without a word, and nothing of it comes in later.
+TEST_F(DropFromAnotherProgramInnerTest, DISABLED_TheLaterDropTakesThePlaceOfTheAwaitedOne)
+{
+    // The program that does not answer is waited for long enough for the second drag to be made.
+    TextPaste::setClipboardReader(
+        std::make_shared<X11ClipboardTextReader>(qEnvironmentVariable("DISPLAY").toLocal8Bit(), 120000));
+    const std::unique_ptr<DropWindows> windows = windowsIn(AppLanguage::english);
+    for (const char* name : {"the reminder's title", "the builder's search field"}) {
+        const DropPlace& place = windows->place(name);
+        SCOPED_TRACE(place.name);
+        const QString before = place.holds();
+        DropTestDragSource hanging(DropTestDragSource::Kind::qt, "hang-text", "awaited");
+        DropTestDragSource answering(DropTestDragSource::Kind::qt, "text", m_dragged, {1180, 460});
+        ASSERT_TRUE(answering.ready());
+        ASSERT_NO_FATAL_FAILURE(windows->dropOn(place, hanging));
+        ASSERT_NO_FATAL_FAILURE(windows->dropOn(place, answering));
+        EXPECT_TRUE(
+            eventually([&] { return place.holds().count(m_dragged) == before.count(m_dragged) + 1; }, 8000))
+            << place.holds().toStdString() << ", told: " << place.told().toStdString();
+        EXPECT_FALSE(place.holds().contains(QStringLiteral("awaited")));
+        EXPECT_EQ(place.told(), QString());
     }
 }

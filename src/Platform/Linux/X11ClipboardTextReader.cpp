@@ -20,6 +20,8 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,9 @@ enum ClipboardAtom : size_t {
     anyTextAtom,
     plainAtom,
     uriListAtom,
+    mozUrlAtom,
+    netscapeUrlAtom,
+    typeListAtom,
     clipboardAtomCount,
 };
 
@@ -52,9 +57,9 @@ enum ClipboardAtom : size_t {
 // the older forms that programs offering no UTF-8 still give.
 constexpr std::array<ClipboardAtom, 5> clipboardTextForms{utf8Atom, utf8PlainAtom, latin1Atom, anyTextAtom,
                                                           plainAtom};
-// Files' addresses have one form of their own (UTF-8 text): a dragging program that refuses it holds
-// none.
-constexpr std::array<ClipboardAtom, 1> clipboardFileForms{uriListAtom};
+// Files' addresses: a URI list (UTF-8 text), or, from a browser that offers no list, its link forms
+// (an address and its title on two lines, in UTF-16 or UTF-8).
+constexpr std::array<ClipboardAtom, 3> clipboardFileForms{uriListAtom, mozUrlAtom, netscapeUrlAtom};
 
 struct Property {
     bool read = false;
@@ -102,6 +107,35 @@ const char* x11ClipboardSelectionName(ClipboardTextReader::Selection selection)
     return "CLIPBOARD";
 }
 
+// The addresses of a browser's dragged links, one a line as a URI list has them: its link forms hold
+// each address with its title on the line after it, in UTF-16 (the form of the browser's own) or
+// UTF-8.
+QString addressesOfLinks(const QByteArray& bytes)
+{
+    QString text;
+    const bool bigEndianMark = bytes.startsWith("\xfe\xff");
+    const bool littleEndianMark = bytes.startsWith("\xff\xfe");
+    if (bytes.size() % 2 == 0 && (bigEndianMark || littleEndianMark || bytes.contains('\0'))) {
+        QStringDecoder utf16(bigEndianMark ? QStringDecoder::Utf16BE : QStringDecoder::Utf16LE,
+                             QStringDecoder::Flag::Stateless);
+        text = utf16.decode(bytes);
+        if (!text.isEmpty() && text.front() == QChar(0xfeff)) {
+            text.remove(0, 1);
+        }
+    } else {
+        text = QString::fromUtf8(bytes);
+    }
+    QStringList addresses;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); i += 2) {
+        const QString address = lines[i].trimmed().remove(QChar(0));
+        if (!address.isEmpty()) {
+            addresses.append(address);
+        }
+    }
+    return addresses.join(QLatin1Char('\n'));
+}
+
 // How often a read waiting for its owner looks whether it is still wanted.
 constexpr int clipboardAbandonedCheckMs = 20;
 
@@ -117,22 +151,15 @@ public:
           m_deadline(firstDeadline), m_waitMs(waitMs), m_abandoned(abandoned)
     {}
 
-    ClipboardTextReader::Read run(ClipboardTextReader::Selection selection)
+    // Asks for each of `forms` in turn until the owner gives one; the first was asked for already
+    // when `firstAsked`.
+    ClipboardTextReader::Read run(const std::vector<xcb_atom_t>& forms, bool firstAsked = false)
     {
-        if (selection == ClipboardTextReader::Selection::draggedFiles) {
-            return run(clipboardFileForms);
-        }
-        return run(clipboardTextForms);
-    }
-
-private:
-    // Asks for each of `forms` in turn until the owner gives one.
-    template <size_t count> ClipboardTextReader::Read run(const std::array<ClipboardAtom, count>& forms)
-    {
-        for (const ClipboardAtom form : forms) {
-            xcb_convert_selection(m_connection, m_window, m_atoms[selectionAtom], m_atoms[form],
-                                  m_atoms[propertyAtom], m_time);
-            xcb_flush(m_connection);
+        for (size_t i = 0; i < forms.size(); ++i) {
+            m_form = forms[i];
+            if (i > 0 || !firstAsked) {
+                ask(m_connection, m_window, m_atoms, m_form, m_time);
+            }
             const ClipboardReply<xcb_generic_event_t> notified =
                 next([this](const xcb_generic_event_t& event) {
                     return (event.response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
@@ -150,6 +177,16 @@ private:
         return {};
     }
 
+    // Asks the owner of the read's selection for it in `form`, into the read's property.
+    static void ask(xcb_connection_t* connection, xcb_window_t window,
+                    const std::array<xcb_atom_t, clipboardAtomCount>& atoms, xcb_atom_t form,
+                    xcb_timestamp_t time)
+    {
+        xcb_convert_selection(connection, window, atoms[selectionAtom], form, atoms[propertyAtom], time);
+        xcb_flush(connection);
+    }
+
+private:
     // Why the read ended without the text.
     ClipboardTextReader::Read failed() const
     {
@@ -240,9 +277,14 @@ private:
         }
     }
 
-    // The text in the form the owner says it is in: Latin-1 for the oldest form, UTF-8 otherwise.
+    // The text in the form the owner says it is in: Latin-1 for the oldest form, UTF-8 otherwise; a
+    // browser's link forms become the URI list of their addresses.
     ClipboardTextReader::Read decoded(xcb_atom_t type, const QByteArray& bytes) const
     {
+        if (m_form == m_atoms[mozUrlAtom] || m_form == m_atoms[netscapeUrlAtom]) {
+            QString list = addressesOfLinks(bytes);
+            return {list.isEmpty() ? Outcome::nothing : Outcome::text, std::move(list)};
+        }
         if (type == m_atoms[latin1Atom]) {
             return {bytes.isEmpty() ? Outcome::nothing : Outcome::text, QString::fromLatin1(bytes)};
         }
@@ -264,6 +306,8 @@ private:
     const int m_waitMs;
     const std::shared_ptr<const std::atomic_bool> m_abandoned;
     bool m_ownerGone = false;
+    // The form asked for last.
+    xcb_atom_t m_form = XCB_NONE;
 };
 
 // The drop messages other programs' drags send to the application's windows, seen before Qt hands
@@ -281,13 +325,24 @@ public:
             if (client->format == 32 && client->type == dropAtom && dropAtom != XCB_NONE) {
                 last.time = client->data.data32[2];
                 last.window = client->window;
+            } else if (client->format == 32 && client->type == enterAtom && enterAtom != XCB_NONE) {
+                // The forms the drag offers: three in the message, or, when there are more, all of
+                // them in a list on the dragging program's window.
+                enteredFrom = client->data.data32[0];
+                moreForms = (client->data.data32[1] & 1U) != 0;
+                offered = {client->data.data32[2], client->data.data32[3], client->data.data32[4]};
             }
         }
         return false;
     }
 
     xcb_atom_t dropAtom = XCB_NONE;
+    xcb_atom_t enterAtom = XCB_NONE;
     ClipboardTextReader::Drop last;
+    // What the last drag to come over offered, and the window it came from.
+    xcb_window_t enteredFrom = XCB_NONE;
+    bool moreForms = false;
+    std::array<xcb_atom_t, 3> offered{};
     // Where it is installed: a new application has a dispatcher of its own.
     QPointer<QAbstractEventDispatcher> dispatcher;
 };
@@ -304,11 +359,15 @@ X11DropMessageWatch* x11DropMessageWatch(bool install)
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (install && dispatcher && watch->dispatcher != dispatcher) {
         xcb_connection_t* connection = x11->connection();
-        constexpr char name[] = "XdndDrop";
-        const ClipboardReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
-        watch->dropAtom = atom ? atom->atom : XCB_NONE;
+        const auto intern = [connection](const char* name) -> xcb_atom_t {
+            const ClipboardReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr));
+            return atom ? atom->atom : XCB_NONE;
+        };
+        watch->dropAtom = intern("XdndDrop");
+        watch->enterAtom = intern("XdndEnter");
         watch->last = {};
+        watch->enteredFrom = XCB_NONE;
         watch->dispatcher = dispatcher;
         dispatcher->installNativeEventFilter(watch);
     }
@@ -388,26 +447,34 @@ ClipboardTextReader::Read X11ClipboardTextReader::read(Selection selection)
     return readRequested(request);
 }
 
-ClipboardTextReader::Read X11ClipboardTextReader::readRequested(const Request& request)
+namespace {
+
+// A read's own connection to the X server, the atoms it asks with and the screen's root; none when
+// the server cannot be reached.
+struct ClipboardConnection {
+    std::unique_ptr<xcb_connection_t, DisconnectClipboardReader> opened;
+    std::array<xcb_atom_t, clipboardAtomCount> atoms{};
+    xcb_window_t root = XCB_NONE;
+};
+
+std::unique_ptr<ClipboardConnection> openClipboardConnection(const QByteArray& displayName,
+                                                             ClipboardTextReader::Selection selection)
 {
-    // The first wait counts from the asking: waiting for a worker and connecting count against it.
-    const qint64 waited = request.askedAt.isValid() ? request.askedAt.elapsed() : 0;
-    const QDeadlineTimer firstDeadline(std::max<qint64>(0, m_waitMs - waited));
-    const Selection selection = request.selection;
+    auto result = std::make_unique<ClipboardConnection>();
     int screenNumber = 0;
-    const std::unique_ptr<xcb_connection_t, DisconnectClipboardReader> opened(
-        xcb_connect(m_displayName.constData(), &screenNumber));
-    xcb_connection_t* connection = opened.get();
+    result->opened.reset(xcb_connect(displayName.constData(), &screenNumber));
+    xcb_connection_t* connection = result->opened.get();
     if (xcb_connection_has_error(connection)) {
-        return {Outcome::noAnswer, {}};
+        return nullptr;
     }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; screens.rem > 0 && i < screenNumber; ++i) {
         xcb_screen_next(&screens);
     }
     if (screens.rem == 0) {
-        return {Outcome::noAnswer, {}};
+        return nullptr;
     }
+    result->root = screens.data->root;
 
     std::array<const char*, clipboardAtomCount> names{};
     names[selectionAtom] = x11ClipboardSelectionName(selection);
@@ -419,38 +486,154 @@ ClipboardTextReader::Read X11ClipboardTextReader::readRequested(const Request& r
     names[anyTextAtom] = "TEXT";
     names[plainAtom] = "text/plain";
     names[uriListAtom] = "text/uri-list";
+    names[mozUrlAtom] = "text/x-moz-url";
+    names[netscapeUrlAtom] = "_NETSCAPE_URL";
+    names[typeListAtom] = "XdndTypeList";
     std::array<xcb_intern_atom_cookie_t, clipboardAtomCount> cookies{};
     for (size_t i = 0; i < names.size(); ++i) {
         cookies[i] = xcb_intern_atom(connection, 0, uint16_t(std::strlen(names[i])), names[i]);
     }
-    std::array<xcb_atom_t, clipboardAtomCount> atoms{};
+    bool allInterned = true;
     for (size_t i = 0; i < names.size(); ++i) {
         const ClipboardReply<xcb_intern_atom_reply_t> reply(
             xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        if (!reply) {
-            return {Outcome::noAnswer, {}};
-        }
-        atoms[i] = reply->atom;
+        allInterned = allInterned && reply;
+        result->atoms[i] = reply ? reply->atom : XCB_NONE;
     }
+    return allInterned ? std::move(result) : nullptr;
+}
 
+bool isDropSelection(ClipboardTextReader::Selection selection)
+{
+    return selection == ClipboardTextReader::Selection::drag ||
+           selection == ClipboardTextReader::Selection::draggedFiles;
+}
+
+// The forms `selection` is asked for in, in the order they are tried.
+std::vector<xcb_atom_t> clipboardForms(const ClipboardConnection& opened,
+                                       ClipboardTextReader::Selection selection)
+{
+    std::vector<xcb_atom_t> forms;
+    const auto add = [&](const auto& list) {
+        for (const ClipboardAtom form : list) {
+            forms.push_back(opened.atoms[form]);
+        }
+    };
+    if (selection == ClipboardTextReader::Selection::draggedFiles) {
+        add(clipboardFileForms);
+    } else {
+        add(clipboardTextForms);
+    }
+    return forms;
+}
+
+// The forms a drop is asked for in. The request must be out before the drop is answered, since the
+// dragging program may let go of what it dropped once it is: it goes out for one form, the first of
+// `forms` the drag offers, and a program that refuses the form it offered hands nothing over. All of
+// `forms`, in turn, when what the drag offers is not known.
+std::vector<xcb_atom_t> offeredForms(const ClipboardConnection& opened, std::vector<xcb_atom_t> forms)
+{
+    const X11DropMessageWatch* watch = x11DropMessageWatch(false);
+    if (!watch || watch->enteredFrom == XCB_NONE) {
+        return forms;
+    }
+    std::vector<xcb_atom_t> offered(watch->offered.cbegin(), watch->offered.cend());
+    if (watch->moreForms) {
+        // The list is a property of the dragging program's window, which the server answers for.
+        const Property list =
+            readClipboardProperty(opened.opened.get(), watch->enteredFrom, opened.atoms[typeListAtom]);
+        const auto* atoms = reinterpret_cast<const xcb_atom_t*>(list.bytes.constData());
+        offered.insert(offered.end(), atoms, atoms + list.bytes.size() / qsizetype(sizeof(xcb_atom_t)));
+    }
+    const auto first = std::find_if(forms.cbegin(), forms.cend(), [&offered](xcb_atom_t form) {
+        return std::find(offered.cbegin(), offered.cend(), form) != offered.cend();
+    });
+    return first == forms.cend() ? forms : std::vector<xcb_atom_t>{*first};
+}
+
+// A read under way: its connection, the window it asks from, the owner it asks, the time its
+// requests carry and the forms it asks for.
+struct ClipboardReadUnderWay {
+    std::unique_ptr<ClipboardConnection> opened;
+    xcb_window_t window = XCB_NONE;
+    xcb_window_t owner = XCB_NONE;
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    std::vector<xcb_atom_t> forms;
+};
+
+// Finds the owner of `request`'s selection and makes the window to ask it from; the outcome instead
+// when the read ends here (nobody owns it, or the server failed).
+std::variant<ClipboardReadUnderWay, ClipboardTextReader::Read>
+beginClipboardRead(const QByteArray& displayName, const ClipboardTextReader::Request& request)
+{
+    using Read = ClipboardTextReader::Read;
+    const ClipboardTextReader::Selection selection = request.selection;
+    ClipboardReadUnderWay read;
+    read.opened = openClipboardConnection(displayName, selection);
+    if (!read.opened) {
+        return Read{Outcome::noAnswer, {}};
+    }
+    xcb_connection_t* connection = read.opened->opened.get();
     const ClipboardReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atoms[selectionAtom]), nullptr));
+        connection, xcb_get_selection_owner(connection, read.opened->atoms[selectionAtom]), nullptr));
     if (!owner) {
-        return {Outcome::noAnswer, {}};
+        return Read{Outcome::noAnswer, {}};
     }
+    const bool dropped = isDropSelection(selection);
     if (owner->owner == XCB_NONE) {
-        return {}; // nothing to paste
+        // Nothing on the clipboard: nothing to paste. A drop's program holds what it drops until it
+        // was taken: one that holds nothing has quit.
+        return dropped ? Read{Outcome::ownerGone, {}} : Read{};
     }
+    read.owner = owner->owner;
     // The owner's window going away (the program ended or was killed) ends the read at once.
     const uint32_t ownerEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, owner->owner, XCB_CW_EVENT_MASK, &ownerEvents);
+    xcb_change_window_attributes(connection, read.owner, XCB_CW_EVENT_MASK, &ownerEvents);
 
-    const bool dropped = selection == Selection::drag || selection == Selection::draggedFiles;
-    const Drop drop = dropped ? request.drop : Drop{};
-    const xcb_window_t window =
-        clipboardRequestorWindow(connection, screens.data->root, xcb_window_t(drop.window));
-    const xcb_timestamp_t time = drop.time != 0 ? xcb_timestamp_t(drop.time) : XCB_CURRENT_TIME;
-    return ClipboardReadSession(connection, atoms, window, owner->owner, time, firstDeadline, m_waitMs,
-                                request.abandoned)
-        .run(selection);
+    const ClipboardTextReader::Drop drop = dropped ? request.drop : ClipboardTextReader::Drop{};
+    read.window = clipboardRequestorWindow(connection, read.opened->root, xcb_window_t(drop.window));
+    read.time = drop.time != 0 ? xcb_timestamp_t(drop.time) : XCB_CURRENT_TIME;
+    read.forms = clipboardForms(*read.opened, selection);
+    return read;
+}
+
+// Waits for the owner's answers to `read`, from the request's first deadline on.
+ClipboardTextReader::Read finishClipboardRead(const ClipboardReadUnderWay& read,
+                                              const ClipboardTextReader::Request& request, int waitMs,
+                                              bool firstAsked)
+{
+    // The first wait counts from the asking: waiting for a worker and connecting count against it.
+    const qint64 waited = request.askedAt.isValid() ? request.askedAt.elapsed() : 0;
+    const QDeadlineTimer firstDeadline(std::max<qint64>(0, waitMs - waited));
+    return ClipboardReadSession(read.opened->opened.get(), read.opened->atoms, read.window, read.owner,
+                                read.time, firstDeadline, waitMs, request.abandoned)
+        .run(read.forms, firstAsked);
+}
+
+} // namespace
+
+ClipboardTextReader::Read X11ClipboardTextReader::readRequested(const Request& request)
+{
+    auto begun = beginClipboardRead(m_displayName, request);
+    if (auto* ended = std::get_if<Read>(&begun)) {
+        return *ended;
+    }
+    return finishClipboardRead(std::get<ClipboardReadUnderWay>(begun), request, m_waitMs, false);
+}
+
+ClipboardTextReader::Awaited X11ClipboardTextReader::askForDrop(const Request& request)
+{
+    auto begun = beginClipboardRead(m_displayName, request);
+    if (auto* ended = std::get_if<Read>(&begun)) {
+        return [read = *ended] { return read; };
+    }
+    auto read = std::make_shared<ClipboardReadUnderWay>(std::move(std::get<ClipboardReadUnderWay>(begun)));
+    read->forms = offeredForms(*read->opened, std::move(read->forms));
+    xcb_connection_t* connection = read->opened->opened.get();
+    ClipboardReadSession::ask(connection, read->window, read->opened->atoms, read->forms.front(), read->time);
+    // Once the server has answered this, it has put the request to the dragging program: before the
+    // drop's answer, sent on the application's own connection after this returns.
+    const ClipboardReply<xcb_get_input_focus_reply_t> handedOn(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return [read, request, waitMs = m_waitMs] { return finishClipboardRead(*read, request, waitMs, true); };
 }

@@ -12,8 +12,9 @@
 // threads at once go on apart: one waiting for an owner that hangs holds up no other.
 //
 // A drop's data is asked for as the drag protocol says: with the time the drop message carried, from
-// a window inside the window the drop came to (a dragging program may answer nothing else). Made on
-// the main thread of an application on X, the reader watches the drop messages that come to it.
+// a window inside the window the drop came to (a dragging program may answer nothing else), and first
+// in a form the drag offers (a browser's link offers its own forms and no URI list). Made on the main
+// thread of an application on X, the reader watches the drag messages that come to it.
 class X11ClipboardTextReader : public ClipboardTextReader {
 public:
     // The longest the owner may stay silent: for its answer (counted from the asking), and for each
@@ -31,6 +32,7 @@ public:
     Read readRequested(const Request& request) override;
     bool hasOwner(Selection selection) override;
     Drop dropUnderWay() const override;
+    Awaited askForDrop(const Request& request) override;
 
 private:
     const QByteArray m_displayName;

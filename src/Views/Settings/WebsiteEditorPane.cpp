@@ -50,7 +50,13 @@ protected:
     }
     void dropEvent(QDropEvent* event) override
     {
-        const QList<QUrl> urls = TextPaste::droppedFiles(*this, *event);
+        // Another program's files come over after the drop was answered: taken, and handed on then.
+        if (TextPaste::readDroppedFiles(*this, *event,
+                                        [this](const QList<QUrl>& urls) { m_dropped(urls.first()); })) {
+            event->acceptProposedAction();
+            return;
+        }
+        const QList<QUrl> urls = TextPaste::filesAtHand(*event);
         if (urls.isEmpty()) {
             event->ignore();
             return;

@@ -176,7 +176,15 @@ protected:
     }
     void dropEvent(QDropEvent* event) override
     {
-        if (onDrop && onDrop(TextPaste::droppedFiles(*this, *event))) {
+        if (!onDrop) {
+            return;
+        }
+        // Another program's files come over after the drop was answered: taken, and handed on then.
+        if (TextPaste::readDroppedFiles(*this, *event, [this](const QList<QUrl>& urls) { onDrop(urls); })) {
+            event->acceptProposedAction();
+            return;
+        }
+        if (onDrop(TextPaste::filesAtHand(*event))) {
             event->acceptProposedAction();
         }
     }

@@ -255,9 +255,9 @@ WebsiteSettingsPage::WebsiteSettingsPage(WebsiteSettingsModel::Inputs inputs, Us
         });
     });
     connect(m_editor, &WebsiteEditorPane::imageDropped, this, [this](const QUrl& url) {
-        // The picture is read while the drop is on (the dragging program may let go of its file once
-        // the drop is answered), but the crop sheet, which waits for the user, opens only after the
-        // drop was answered: the dragging program is not kept waiting for the sheet.
+        // The picture is read as soon as its address is here (the dragging program may let go of its
+        // file once it is done with the drop), but the crop sheet, which waits for the user, opens
+        // only after the drop was answered: the dragging program is not kept waiting for the sheet.
         if (const auto pending = m_model->prepareWebsiteIcon(url)) {
             QTimer::singleShot(0, this, [this, crop = *pending] { presentCrop(crop); });
         }

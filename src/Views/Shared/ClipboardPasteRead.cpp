@@ -75,8 +75,15 @@ void ClipboardPasteRead::start(std::shared_ptr<ClipboardTextReader> reader,
     request.selection = selection;
     request.askedAt.start();
     request.abandoned = m_abandoned;
+    ClipboardTextReader::Awaited awaited;
     if (isDrop(selection)) {
+        // Asked for here, while the drop is handled: the window answers the drop as soon as its
+        // handler returns, and the dragging program may let go of what it dropped once it has its
+        // answer. Only the wait for what it hands over runs on the worker.
         request.drop = reader->dropUnderWay();
+        awaited = reader->askForDrop(request);
+    } else {
+        awaited = [reader, request] { return reader->readRequested(request); };
     }
     qApp->installEventFilter(this);
     // A watcher of the reading's own: a field gone before the text comes hears nothing of it.
@@ -85,8 +92,9 @@ void ClipboardPasteRead::start(std::shared_ptr<ClipboardTextReader> reader,
         watcher->deleteLater();
         take(serial, watcher->result());
     });
+    // The reader lives as long as the wait does.
     watcher->setFuture(QtConcurrent::run(&clipboardPasteReadPool(),
-                                         [reader, request] { return reader->readRequested(request); }));
+                                         [reader, awaited = std::move(awaited)] { return awaited(); }));
 }
 
 void ClipboardPasteRead::markChangedOtherwise()

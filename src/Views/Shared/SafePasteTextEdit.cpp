@@ -39,7 +39,11 @@ SafePasteTextEdit::SafePasteTextEdit(QWidget* parent)
         if (m_pasting && !m_insertingPiece) {
             m_pasting->changedOtherwise = true;
         }
-        m_read->markChangedOtherwise();
+        // The editor closes its edit block around a drop after the drop's read was started, and
+        // tells of a change even when nothing changed: no change of the text the read lands in.
+        if (!m_inDrop) {
+            m_read->markChangedOtherwise();
+        }
     });
     // The document tells of a change before laying it out.
     connect(document(), &QTextDocument::contentsChange, this, &SafePasteTextEdit::fitWrapToText);
@@ -155,8 +159,10 @@ void SafePasteTextEdit::insertFromMimeData(const QMimeData* source)
 
 void SafePasteTextEdit::dropEvent(QDropEvent* event)
 {
-    // The toolkit knows no source for another program's drag.
+    // The toolkit knows no source for another program's drag: its text is read on a worker, and the
+    // drop is answered as this returns.
     m_droppingFromAnotherProgram = !event->source();
+    m_inDrop = true;
     {
         // The editor tells of the drop's change as it closes its edit block around it, after the text
         // went in: what became of the drop is told after that, so that the word stays until the
@@ -164,6 +170,7 @@ void SafePasteTextEdit::dropEvent(QDropEvent* event)
         const TextPaste::HeldTells tellAfterTheDrop;
         QPlainTextEdit::dropEvent(event);
     }
+    m_inDrop = false;
     m_droppingFromAnotherProgram = false;
 }
 

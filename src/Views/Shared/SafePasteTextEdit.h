@@ -30,7 +30,8 @@ class QTimer;
 // (the program setting another text) drops the rest.
 //
 // Where a clipboard reader is set (TextPaste::setClipboardReader), another program's clipboard text
-// (Ctrl+V, Shift+Insert, a menu's Paste) and selection (a middle click) come over on a worker,
+// (Ctrl+V, Shift+Insert, a menu's Paste), selection (a middle click) and drops come over on a worker
+// (a drop is answered at once, its text going in when it comes),
 // with the keys typed meanwhile kept for after it: see ClipboardPasteRead. The text goes in where
 // the caret was when it was asked for, as it arrives. A change of the text made otherwise meanwhile
 // drops the paste. A paste that fails (the owner did not answer, or went away) and a text some of
@@ -150,6 +151,8 @@ private:
     bool m_contentsAltered = false;
     // A drop from another program is under way: its text is read on the worker.
     bool m_droppingFromAnotherProgram = false;
+    // The editor is handling a drop (and closing its edit block around it).
+    bool m_inDrop = false;
     QTimer* m_pieces;
     ClipboardPasteRead* m_read;
 };

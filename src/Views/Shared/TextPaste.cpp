@@ -12,14 +12,12 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
-#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
@@ -464,19 +462,9 @@ bool readDrop(ClipboardPasteRead& read, ClipboardTextReader::Selection selection
     if (!reader) {
         return false;
     }
-    // The toolkit would ask the dragging program on the main thread, and wait for it. The read tells
-    // nothing when it ends without a text, so it is looked at.
-    const QPointer<ClipboardPasteRead> reading(&read);
+    // The toolkit would ask the dragging program on the main thread, and wait for it. The read goes
+    // with its field: what comes for a field gone meanwhile is let go unread.
     read.start(std::move(reader), selection, std::move(arrived));
-    QEventLoop turning;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &turning, [&turning, reading] {
-        if (!reading || !reading->isReading()) {
-            turning.quit();
-        }
-    });
-    look.start(5);
-    turning.exec();
     return true;
 }
 
@@ -498,24 +486,55 @@ bool offersFiles(const QMimeData* data)
     return data && data->hasUrls();
 }
 
-QList<QUrl> droppedFiles(QWidget& target, const QDropEvent& event)
+namespace {
+
+QString droppedFilesReadName()
+{
+    return QStringLiteral("text-paste-dropped-files-read");
+}
+
+// The reading of another program's dropped files for a place: one for each place, made at its first
+// drop, and gone with it.
+ClipboardPasteRead& droppedFilesRead(QWidget& target)
+{
+    if (auto* read = dynamic_cast<ClipboardPasteRead*>(
+            target.findChild<QObject*>(droppedFilesReadName(), Qt::FindDirectChildrenOnly))) {
+        return *read;
+    }
+    auto* read = new ClipboardPasteRead(target, target);
+    read->setObjectName(droppedFilesReadName());
+    return *read;
+}
+
+} // namespace
+
+bool readDroppedFiles(QWidget& target, const QDropEvent& event,
+                      std::function<void(const QList<QUrl>& files)> arrived)
+{
+    if (event.source() || !offersFiles(event.mimeData())) {
+        // The program's own drag (the toolkit has its files at hand), or no files.
+        return false;
+    }
+    return readDrop(
+        droppedFilesRead(target), ClipboardTextReader::Selection::draggedFiles,
+        [place = QPointer<QWidget>(&target), arrived = std::move(arrived)](const QString& text, bool) {
+            if (!place) {
+                return;
+            }
+            const QList<QUrl> files = urisOf(text);
+            if (files.isEmpty()) {
+                // Something came over, but no address in it.
+                tellCut(*place, Cut::dropNotHandedOver);
+                return;
+            }
+            arrived(files);
+        });
+}
+
+QList<QUrl> filesAtHand(const QDropEvent& event)
 {
     const QMimeData* data = event.mimeData();
-    if (!offersFiles(data)) {
-        return {};
-    }
-    if (!event.source()) {
-        // Another program's drag. The read goes with the target, which keeps the keys typed meanwhile.
-        QList<QUrl> files;
-        const QPointer<ClipboardPasteRead> read(new ClipboardPasteRead(target, target));
-        const bool readHere = readDrop(*read, ClipboardTextReader::Selection::draggedFiles,
-                                       [&files](const QString& text, bool) { files = urisOf(text); });
-        delete read.data();
-        if (readHere) {
-            return files;
-        }
-    }
-    return data->urls();
+    return offersFiles(data) ? data->urls() : QList<QUrl>{};
 }
 
 QList<QUrl> urisOf(const QString& uriList)

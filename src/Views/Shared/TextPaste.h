@@ -94,22 +94,31 @@ bool insert(QLineEdit& field, const QString& text, bool unreadableBytes = false)
 // keys do: another program's text comes over on a worker and goes in when it is here.
 void pasteInto(QLineEdit& field, ClipboardTextReader::Selection selection);
 // Puts the text a drop brings into the line edit at its caret, as a paste. Another program's text
-// (`fromAnotherProgram`) comes over on the worker, before this returns (the drop is answered only
-// then) but with the window turning meanwhile.
+// (`fromAnotherProgram`) comes over on a worker and goes in when it is here: the drop is answered at
+// once.
 void dropInto(QLineEdit& field, const QMimeData& data, bool fromAnotherProgram);
-// Reads what another program's drag is dropping (`selection`: drag, or draggedFiles) on the worker
-// through `read`, before this returns: the drop is answered only then, since that program may let go
-// of it once it is, but the window turns meanwhile, until the reader's deadline at most. `arrived`
-// takes the text; a failure is told at the read's field. False, and nothing read, when no reader is
-// set: the toolkit's object is then asked instead.
+// Starts reading what another program's drag is dropping (`selection`: drag, or draggedFiles) through
+// `read`, and returns at once: the request is out to the dragging program before the handler answers
+// the drop (that program may let go of what it dropped once it is), and its answer is waited for on a
+// worker, until the reader's deadline at most. `arrived` takes the text, unless the read's field is
+// gone or hidden by then; a failure is told at the read's field. A drop read through `read` while
+// another is awaited takes that one's place. False, and nothing read, when no reader is set: the
+// toolkit's object is then asked instead.
 bool readDrop(ClipboardPasteRead& read, ClipboardTextReader::Selection selection,
               std::function<void(const QString& text, bool unreadableBytes)> arrived);
 // Whether a drag brings files' addresses: told by the forms it offers, which the toolkit knows
 // without asking the dragging program.
 bool offersFiles(const QMimeData* data);
-// The addresses of the files dropped on `target`: another program's are read as drops of text are
-// (a failure is told at `target`), the program's own are taken from the toolkit.
-QList<QUrl> droppedFiles(QWidget& target, const QDropEvent& event);
+// Another program's drop of files on `target`: their addresses are read as drops of text are, and
+// true is returned at once; `arrived` takes them later, unless `target` is gone or hidden by then
+// (a failure, or a drop that brought no address, is told at `target`). A newer drop on `target` takes
+// the place of one still awaited. False for the program's own drag, a drag of no files, or when no
+// reader is set: the files are then at hand (filesAtHand).
+bool readDroppedFiles(QWidget& target, const QDropEvent& event,
+                      std::function<void(const QList<QUrl>& files)> arrived);
+// The addresses of the files a drop brings, from the toolkit (none when it brings no files): the
+// program's own drag's, or another program's where no reader is set.
+QList<QUrl> filesAtHand(const QDropEvent& event);
 // The addresses a URI list holds, one a line; comment lines ("#") and blank lines are skipped.
 QList<QUrl> urisOf(const QString& uriList);
 // Whether another program's text is still coming over for the line edit.
