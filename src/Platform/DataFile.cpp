@@ -90,12 +90,12 @@ QString DataFile::asidePath(const QString& path, const QDateTime& when)
            when.toLocalTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
 }
 
-bool DataFile::hasKeptAside(const QString& path)
+bool DataFile::hasKeptAside(const QString& path, const QString& mark)
 {
     const QFileInfo file(path);
     // Links and odd entries are moved aside as they are, so every kind of entry counts.
     return !file.dir()
-                .entryList({file.fileName() + QStringLiteral(".unreadable-*")},
+                .entryList({file.fileName() + QLatin1Char('.') + mark + QStringLiteral("-*")},
                            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
                 .isEmpty();
 }

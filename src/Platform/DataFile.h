@@ -88,8 +88,9 @@ public:
     // "NAME.unreadable-YYYYMMDD-HHMMSS" for the given local time.
     static QString asidePath(const QString& path, const QDateTime& when);
     // Whether a file once found unreadable at `path` still lies beside it under its kept-aside name
-    // (the user has neither put it back nor removed it).
-    static bool hasKeptAside(const QString& path);
+    // (the user has neither put it back nor removed it). Given `mark`, whether a copy its owner kept
+    // as "NAME.<mark>-…" lies there instead.
+    static bool hasKeptAside(const QString& path, const QString& mark = QStringLiteral("unreadable"));
 
 private:
     bool moveAside(QString* error);

@@ -26,10 +26,10 @@ class WebsiteStore;
 // held only while a mirroring runs: with tens of thousands of mirrors its contents take tens of
 // megabytes, which go with the last page that shows them rather than staying for the program's life.
 // Nothing is mirrored while the list is the built-in sites standing in for a websites file that
-// could not be read (WebsiteStore::listStandsIn). A list made from such a stand-in in an earlier run
-// may lack the user's own sites (WebsiteStore::listMayLackSites): their mirrors, and the shortcuts
-// recorded there, stay until the user puts the kept file back; only the mirrors of sites removed
-// from the list go.
+// could not be read (WebsiteStore::listStandsIn). A list made from such a stand-in, or the built-in
+// sites restored over a list kept beside the file, may lack the user's own sites
+// (WebsiteStore::listMayLackSites): their mirrors, and the shortcuts recorded there, stay until the
+// user puts the kept file back; only the mirrors of sites removed from the list go.
 class WebsiteLibraryMirroring : public QObject {
     Q_OBJECT
 

@@ -15,6 +15,7 @@
 #include "Services/WebsiteBulkImport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -24,10 +25,14 @@
 #include <algorithm>
 #include <atomic>
 #include <numeric>
+#include <utility>
 
 namespace {
 
 std::atomic<qint64> websiteStoreBackgroundReadBytes{WebsiteStore::kBackgroundReadBytes};
+
+// What names a copy of the list a restore replaced: "websites.json.replaced-…".
+const QString kReplacedMark = QStringLiteral("replaced");
 
 QString besideFile(const QString& filePath, const QString& name)
 {
@@ -130,7 +135,8 @@ FileProblem WebsiteStore::unreadableFile() const
 
 void WebsiteStore::load()
 {
-    m_replacedUnreadable = DataFile::hasKeptAside(m_file.path());
+    m_listKeptBeside =
+        DataFile::hasKeptAside(m_file.path()) || DataFile::hasKeptAside(m_file.path(), kReplacedMark);
     if (m_file.isAbsent()) {
         m_websites = DefaultWebsites::values();
         if (const auto error = persist()) {
@@ -637,7 +643,12 @@ std::optional<WebsiteStore::RestoreFailure> WebsiteStore::restoreDefaults(const 
             return RestoreFailure{FileWriteError{error, copy.writeProblem()}, true, {}};
         }
     }
+    // The sites of the list kept are the user's still, to be put back: what each of them owns (the
+    // shortcuts recorded for it) stays while the copy lies there. Said before the new list is
+    // published, to those who hear of it.
+    const bool keptBefore = std::exchange(m_listKeptBeside, m_listKeptBeside || !keepAs.isEmpty());
     if (auto error = commitWebsites(DefaultWebsites::values(), std::nullopt, true)) {
+        m_listKeptBeside = keptBefore;
         // Nothing was restored: the list is still the one on view and in its file, so the copy
         // keeps nothing else, and left behind it would be doubled by the next try. One that cannot
         // be removed is named instead.
@@ -649,6 +660,17 @@ std::optional<WebsiteStore::RestoreFailure> WebsiteStore::restoreDefaults(const 
     }
     emit websitesReplaced(keepAs);
     return std::nullopt;
+}
+
+QString WebsiteStore::replacedCopyPath(const QString& path)
+{
+    const QString base = path + QLatin1Char('.') + kReplacedMark + QLatin1Char('-') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate); ++n) {
+        candidate = base + QStringLiteral("-%1").arg(n);
+    }
+    return candidate;
 }
 
 bool WebsiteStore::tagsCountList() const

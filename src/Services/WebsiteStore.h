@@ -100,15 +100,15 @@ public:
         return m_standsIn;
     }
     // Whether sites the list lacks may still be the user's: the list stands in for a websites file
-    // that could not be read, or was made from such a stand-in in an earlier run and the file it
-    // replaced still lies beside it under its kept-aside name ("websites.json.unreadable-…"), to be
-    // put back by the user. Whoever keeps something for each site then keeps it for the sites the
-    // list lacks too, and lets go only of what belongs to sites removed from the list. Waits for the
-    // read like websites().
+    // that could not be read, or a list of the user's lies beside the file, to be put back by the
+    // user: one found unreadable and kept aside ("websites.json.unreadable-…"), or one a restore of
+    // the built-in sites replaced (replacedCopyPath), in this run or an earlier one. Whoever keeps
+    // something for each site then keeps it for the sites the list lacks too, and lets go only of
+    // what belongs to sites removed from the list. Waits for the read like websites().
     bool listMayLackSites() const
     {
         awaitList();
-        return m_standsIn || m_replacedUnreadable;
+        return m_standsIn || m_listKeptBeside;
     }
 
     std::optional<WebsiteStoreFailure> upsert(const RegisteredWebsite& website);
@@ -195,6 +195,9 @@ public:
     // Whether a restore has a list to keep: not when the list is the built-in sites standing in,
     // unchanged, for a file that could not be read, which is kept aside under its unreadable name.
     bool restoreKeepsList() const;
+    // Where a restore keeps the list it replaces: "NAME.replaced-YYYYMMDD-HHMMSS" beside the
+    // websites file at `path`, with "-2", "-3", ... when that name is taken.
+    static QString replacedCopyPath(const QString& path);
 
     // The file of a stored icon by its plain name, when it exists.
     std::optional<QUrl> storedIconURL(const std::optional<QString>& name) const;
@@ -323,8 +326,9 @@ private:
     Clock m_clock;
     QList<RegisteredWebsite> m_websites;
     bool m_standsIn = false;
-    // A websites file found unreadable in an earlier run lies kept aside beside the file.
-    bool m_replacedUnreadable = false;
+    // A list of the user's lies beside the file: one found unreadable in an earlier run and kept
+    // aside, or one a restore replaced.
+    bool m_listKeptBeside = false;
     // The read of the file under way; unset once taken in.
     std::optional<QFuture<ReadList>> m_reading;
     QThreadPool m_reader;

@@ -27,6 +27,8 @@
 #include "Views/Settings/GeneralSettingsPage.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsView.h"
+#include "Views/Settings/WebsiteSettingsModel.h"
+#include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/Shared/ElidedLabel.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
@@ -75,6 +77,37 @@ QList<RegisteredWebsite> usersOwnSites(std::initializer_list<const char*> names)
         sites.append(site);
     }
     return sites;
+}
+
+// The id of a site's mirror in the shortcut library.
+QString siteMirrorID(const QUuid& id)
+{
+    return QStringLiteral("website.") + id.toString(QUuid::WithoutBraces).toLower();
+}
+
+// The shortcut library's profiles on disk, by id.
+QHash<QString, QJsonObject> libraryProfilesOnDisk(const QString& folder)
+{
+    QHash<QString, QJsonObject> profiles;
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(readWholeFile(folder + "/shortcut-library.json")).array()) {
+        profiles.insert(value.toObject().value("id").toString(), value.toObject());
+    }
+    return profiles;
+}
+
+// The sites mirrored into the library, with a shortcut recorded in each mirror as the user would.
+void recordAShortcutForEachSite(const QString& folder, const QList<RegisteredWebsite>& sites)
+{
+    ASSERT_FALSE(ShortcutLibraryMirror(folder).mirror(sites, {}));
+    WorkflowShortcutLibraryStore library(folder);
+    // A copy: each upsert replaces the store's list.
+    const QList<CustomShortcutProfile> stored = library.profiles();
+    for (CustomShortcutProfile profile : stored) {
+        profile.shortcuts = {
+            {QStringLiteral("row"), QStringLiteral("新規"), QStringLiteral("ctrl+n"), {}, 0.5}};
+        ASSERT_FALSE(library.upsert(profile));
+    }
 }
 
 class AppCompositionTest : public TemporaryHomeTest {
@@ -680,30 +713,9 @@ TEST_F(AppCompositionTest, ASiteListSavedOverAnUnreadableOneKeepsTheShortcutsOfT
 {
     const QString folder = m_home.dataFolder();
     const QList<RegisteredWebsite> mine = usersOwnSites({"Mine", "Team wiki"});
-    const auto mirrorOf = [](const QUuid& id) {
-        return QStringLiteral("website.") + id.toString(QUuid::WithoutBraces).toLower();
-    };
-    const auto libraryOnDisk = [&folder] {
-        QHash<QString, QJsonObject> profiles;
-        for (const QJsonValue& value :
-             QJsonDocument::fromJson(readWholeFile(folder + "/shortcut-library.json")).array()) {
-            profiles.insert(value.toObject().value("id").toString(), value.toObject());
-        }
-        return profiles;
-    };
-    {
-        ASSERT_FALSE(ShortcutLibraryMirror(folder).mirror(mine, {}));
-        WorkflowShortcutLibraryStore library(folder);
-        // A copy: each upsert replaces the store's list.
-        const QList<CustomShortcutProfile> stored = library.profiles();
-        for (CustomShortcutProfile profile : stored) {
-            profile.shortcuts = {
-                {QStringLiteral("row"), QStringLiteral("新規"), QStringLiteral("ctrl+n"), {}, 0.5}};
-            ASSERT_FALSE(library.upsert(profile));
-        }
-    }
-    const QHash<QString, QJsonObject> recorded = libraryOnDisk();
-    ASSERT_EQ(recorded.value(mirrorOf(mine.first().id)).value("shortcuts").toArray().size(), 1);
+    ASSERT_NO_FATAL_FAILURE(recordAShortcutForEachSite(folder, mine));
+    const QHash<QString, QJsonObject> recorded = libraryProfilesOnDisk(folder);
+    ASSERT_EQ(recorded.value(siteMirrorID(mine.first().id)).value("shortcuts").toArray().size(), 1);
     const QByteArray cut = QuorlinJson::encode(WebsiteJson::encodeWebsites(mine)).chopped(40);
     m_home.writeFile(".local/share/Quorlin Public/websites.json", cut);
 
@@ -726,13 +738,16 @@ TEST_F(AppCompositionTest, ASiteListSavedOverAnUnreadableOneKeepsTheShortcutsOfT
     // The next start: the list on disk is the built-in sites and the one added.
     run([](WebsiteStore&) {});
     for (const RegisteredWebsite& site : mine) {
-        EXPECT_EQ(libraryOnDisk().value(mirrorOf(site.id)), recorded.value(mirrorOf(site.id)))
+        EXPECT_EQ(libraryProfilesOnDisk(folder).value(siteMirrorID(site.id)),
+                  recorded.value(siteMirrorID(site.id)))
             << site.name.toStdString();
     }
-    EXPECT_TRUE(libraryOnDisk().contains(mirrorOf(added.id)));
+    EXPECT_TRUE(libraryProfilesOnDisk(folder).contains(siteMirrorID(added.id)));
     run([&](WebsiteStore& websites) { ASSERT_FALSE(websites.remove(added.id)); });
-    EXPECT_FALSE(libraryOnDisk().contains(mirrorOf(added.id))) << "a removed site kept its mirror";
-    EXPECT_EQ(libraryOnDisk().value(mirrorOf(mine.first().id)), recorded.value(mirrorOf(mine.first().id)));
+    EXPECT_FALSE(libraryProfilesOnDisk(folder).contains(siteMirrorID(added.id)))
+        << "a removed site kept its mirror";
+    EXPECT_EQ(libraryProfilesOnDisk(folder).value(siteMirrorID(mine.first().id)),
+              recorded.value(siteMirrorID(mine.first().id)));
 
     // The kept file put back, mended: the sites are there with their shortcuts.
     ASSERT_TRUE(QFile::remove(folder + "/" + kept.first()));
@@ -740,8 +755,63 @@ TEST_F(AppCompositionTest, ASiteListSavedOverAnUnreadableOneKeepsTheShortcutsOfT
                      QuorlinJson::encode(WebsiteJson::encodeWebsites(mine)));
     run([&](WebsiteStore& websites) { ASSERT_EQ(websites.websites(), mine); });
     for (const RegisteredWebsite& site : mine) {
-        EXPECT_EQ(libraryOnDisk().value(mirrorOf(site.id)).value("shortcuts"),
-                  recorded.value(mirrorOf(site.id)).value("shortcuts"))
+        EXPECT_EQ(libraryProfilesOnDisk(folder).value(siteMirrorID(site.id)).value("shortcuts"),
+                  recorded.value(siteMirrorID(site.id)).value("shortcuts"))
             << site.name.toStdString();
     }
+}
+
+// A restore of the built-in sites keeps the list it replaces beside the file: the shortcuts recorded
+// for its sites stay in the library while the copy lies there, in that run and the next, and come
+// back with the sites when the copy is put back in the list's place.
+TEST_F(AppCompositionTest, RestoringTheDefaultSitesKeepsTheShortcutsOfTheListItKeeps)
+{
+    const QString folder = m_home.dataFolder();
+    const QList<RegisteredWebsite> mine = usersOwnSites({"Mine", "Team wiki"});
+    ASSERT_NO_FATAL_FAILURE(recordAShortcutForEachSite(folder, mine));
+    const QHash<QString, QJsonObject> recorded = libraryProfilesOnDisk(folder);
+    ASSERT_EQ(recorded.value(siteMirrorID(mine.last().id)).value("shortcuts").toArray().size(), 1);
+    m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                     QuorlinJson::encode(WebsiteJson::encodeWebsites(mine)));
+    const auto keepsTheShortcuts = [&] {
+        const QHash<QString, QJsonObject> library = libraryProfilesOnDisk(folder);
+        for (const RegisteredWebsite& site : mine) {
+            EXPECT_EQ(library.value(siteMirrorID(site.id)).value("shortcuts"),
+                      recorded.value(siteMirrorID(site.id)).value("shortcuts"))
+                << site.name.toStdString();
+        }
+    };
+
+    AppEnvironment environment = m_fakes.environment(folder);
+    {
+        AppComposition composition(environment);
+        composition.settingsWindow().show();
+        composition.settingsWindow().view()->selectPage(SettingsPage::websites);
+        auto* page = composition.settingsWindow().view()->findChild<WebsiteSettingsPage*>();
+        ASSERT_TRUE(page);
+        page->model().restoreDefaults();
+        ASSERT_EQ(composition.stores().websites->websites(), DefaultWebsites::values());
+        ASSERT_TRUE(afterTimersDueWithin(1500));
+    }
+    const QStringList kept = QDir(folder).entryList({"websites.json.replaced-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    keepsTheShortcuts();
+    // The next start, the copy still beside the list.
+    {
+        AppComposition composition(environment);
+        composition.settingsWindow().show();
+        ASSERT_TRUE(afterTimersDueWithin(1500));
+    }
+    keepsTheShortcuts();
+
+    // The copy put back: the sites are there with their shortcuts.
+    ASSERT_TRUE(QFile::remove(folder + "/websites.json"));
+    ASSERT_TRUE(QFile::rename(folder + "/" + kept.first(), folder + "/websites.json"));
+    {
+        AppComposition composition(environment);
+        ASSERT_EQ(composition.stores().websites->websites(), mine);
+        composition.settingsWindow().show();
+        ASSERT_TRUE(afterTimersDueWithin(1500));
+    }
+    keepsTheShortcuts();
 }

@@ -704,9 +704,10 @@ QWidget* DashboardPage::rankingCard(UsageItemKind kind)
 {
     const QStringList dockIDs = m_inputs.dock ? m_inputs.dock->activeItemIDs() : QStringList();
     const QStringList& pinned = m_inputs.usage.pinnedCandidateIDs();
+    const bool coming = kind == UsageItemKind::website && m_inputs.websites && !m_inputs.websites->isLoaded();
     auto* card = new DashboardRankingCard(kind, m_summary.ranking(kind), &m_selection,
                                           QSet<QString>(dockIDs.cbegin(), dockIDs.cend()),
-                                          QSet<QString>(pinned.cbegin(), pinned.cend()), language());
+                                          QSet<QString>(pinned.cbegin(), pinned.cend()), language(), coming);
     // The card redraws its own rows; only the action bar follows.
     connect(card, &DashboardRankingCard::selectionChanged, this, &DashboardPage::syncBar);
     return card;

@@ -1,4 +1,6 @@
 #include "Views/Dashboard/DashboardRankingCard.h"
+
+#include "Models/InterfaceText.h"
 #include "Views/Shared/FocusRing.h"
 
 #include "Views/Dashboard/DashboardMetrics.h"
@@ -297,7 +299,7 @@ void DashboardRankingRow::paintEvent(QPaintEvent*)
 
 DashboardRankingCard::DashboardRankingCard(UsageItemKind kind, const QList<UsageRankingEntry>& entries,
                                            QSet<QString>* selection, const QSet<QString>& dockIDs,
-                                           const QSet<QString>& pinnedIDs, AppLanguage language,
+                                           const QSet<QString>& pinnedIDs, AppLanguage language, bool coming,
                                            QWidget* parent)
     : QWidget(parent), m_kind(kind), m_entries(entries), m_selection(selection), m_language(language)
 {
@@ -332,7 +334,9 @@ DashboardRankingCard::DashboardRankingCard(UsageItemKind kind, const QList<Usage
     column->addLayout(header);
 
     if (m_entries.isEmpty()) {
-        auto* empty = new QLabel(dashboardText(DashboardText::rankingEmpty, language));
+        // Sites still being read are not known to be unused: their calls are counted already.
+        auto* empty = new QLabel(coming ? language.text(UiText::viewWebsitesLoading)
+                                        : dashboardText(DashboardText::rankingEmpty, language));
         empty->setObjectName(QStringLiteral("dashboard-ranking-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);

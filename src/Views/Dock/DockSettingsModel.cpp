@@ -311,6 +311,12 @@ bool DockSettingsModel::awaitsSite(const QString& identifier) const
     return sitesComing() && UsageItemKinds::classify(identifier) == UsageItemKind::website;
 }
 
+bool DockSettingsModel::mayBeInKeptList(const QString& identifier) const
+{
+    return m_inputs.websites && m_inputs.websites->isLoaded() && m_inputs.websites->listMayLackSites() &&
+           UsageItemKinds::classify(identifier) == UsageItemKind::website;
+}
+
 QList<DockSettingsModel::ManualRow> DockSettingsModel::manualRows() const
 {
     const UsageItemResolver resolver = makeResolver();
@@ -322,6 +328,7 @@ QList<DockSettingsModel::ManualRow> DockSettingsModel::manualRows() const
             row.launcherPosition = position++;
         } else {
             row.coming = awaitsSite(identifier);
+            row.keptAside = mayBeInKeptList(identifier);
         }
         rows.append(std::move(row));
     }
@@ -331,10 +338,10 @@ QList<DockSettingsModel::ManualRow> DockSettingsModel::manualRows() const
 int DockSettingsModel::missingCount() const
 {
     const UsageItemResolver resolver = makeResolver();
-    return int(std::count_if(m_draftItems.cbegin(), m_draftItems.cend(),
-                             [this, &resolver](const QString& identifier) {
-                                 return !resolver.resolve(identifier) && !awaitsSite(identifier);
-                             }));
+    return int(std::count_if(
+        m_draftItems.cbegin(), m_draftItems.cend(), [this, &resolver](const QString& identifier) {
+            return !resolver.resolve(identifier) && !awaitsSite(identifier) && !mayBeInKeptList(identifier);
+        }));
 }
 
 int DockSettingsModel::remaining() const

@@ -54,6 +54,9 @@ public:
         std::optional<int> launcherPosition;
         // A site while the sites are still read at start: not known to be gone, named once in.
         bool coming = false;
+        // A site the list lacks while a list of the user's lies beside the websites file, to be put
+        // back (WebsiteStore::listMayLackSites): not known to be gone, it may come back with it.
+        bool keptAside = false;
     };
 
     explicit DockSettingsModel(Inputs inputs, QObject* parent = nullptr);
@@ -100,6 +103,7 @@ public:
     // Whether the sites read at start are still to come; `changed` follows once they are in.
     bool sitesComing() const;
     QList<ManualRow> manualRows() const;
+    // The items known to be gone: neither coming nor kept aside.
     int missingCount() const;
     // The room the picker may fill.
     int remaining() const;
@@ -114,6 +118,8 @@ private:
     void setStatus(std::optional<SettingsSaveBarStatus> status);
     // A site's identifier while the sites are still read at start.
     bool awaitsSite(const QString& identifier) const;
+    // A site's identifier while the user's list of sites may lie beside the file.
+    bool mayBeInKeptList(const QString& identifier) const;
 
     Inputs m_inputs;
     UsageItemResolverCache* m_resolvers = nullptr;

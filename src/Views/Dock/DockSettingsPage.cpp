@@ -370,10 +370,22 @@ void DockSettingsPage::renderManual()
     const AppLanguage language = m_model.settings().appLanguage();
     const QList<DockSettingsModel::ManualRow> rows = m_model.manualRows();
     const int missing =
-        int(std::count_if(rows.cbegin(), rows.cend(),
-                          [](const DockSettingsModel::ManualRow& row) { return !row.item && !row.coming; }));
-    m_missingRow->setVisible(missing > 0);
-    m_missingNotice->setText(dockText(DockText::missingNotice, language, {QString::number(missing)}));
+        int(std::count_if(rows.cbegin(), rows.cend(), [](const DockSettingsModel::ManualRow& row) {
+            return !row.item && !row.coming && !row.keptAside;
+        }));
+    const int keptAside = int(std::count_if(
+        rows.cbegin(), rows.cend(), [](const DockSettingsModel::ManualRow& row) { return row.keptAside; }));
+    // Sites the list lacks while the user's list lies beside it are not called gone: they may come
+    // back with it.
+    QStringList notices;
+    if (missing > 0) {
+        notices << dockText(DockText::missingNotice, language, {QString::number(missing)});
+    }
+    if (keptAside > 0) {
+        notices << dockText(DockText::keptAsideNotice, language, {QString::number(keptAside)});
+    }
+    m_missingRow->setVisible(!notices.isEmpty());
+    m_missingNotice->setText(notices.join(QLatin1Char('\n')));
     m_manualEmpty->setVisible(rows.isEmpty());
     m_manualList->setVisible(!rows.isEmpty());
     const int scroll = m_manualList->verticalScrollBar() ? m_manualList->verticalScrollBar()->value() : 0;
@@ -443,7 +455,7 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
         auto* icon = new UsageItemIconView(26, widget);
         icon->setIcon(row.item->icon);
         line->addWidget(icon);
-    } else if (row.coming) {
+    } else if (row.coming || row.keptAside) {
         line->addWidget(
             dockSymbol(QStringLiteral("globe"), palette().color(QPalette::PlaceholderText), 26, widget));
     } else {
@@ -453,14 +465,17 @@ QWidget* DockSettingsPage::manualRow(const DockSettingsModel::ManualRow& row, in
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     // One line for the name, two for the caption; either ends in "…" and shows whole in its tooltip.
-    auto* title = new ElidedLabel(row.item     ? row.item->title
-                                  : row.coming ? language.text(UiText::viewWebsitesLoading)
-                                               : dockText(DockText::notFound, language),
+    auto* title = new ElidedLabel(row.item        ? row.item->title
+                                  : row.coming    ? language.text(UiText::viewWebsitesLoading)
+                                  : row.keptAside ? dockText(DockText::keptAsideTitle, language)
+                                                  : dockText(DockText::notFound, language),
                                   widget);
     title->setFont(sized(title->font(), 13, QFont::Medium));
     texts->addWidget(title);
     QString caption;
-    if (!row.item && !row.coming) {
+    if (row.keptAside) {
+        caption = dockText(DockText::keptAsideCaption, language);
+    } else if (!row.item && !row.coming) {
         caption = dockText(DockText::missingCaption, language);
     } else if (const auto kind = UsageItemKinds::classify(row.id)) {
         caption = DockKinds::label(*kind, language);

@@ -17,10 +17,8 @@
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/TagEditorField.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -43,22 +41,6 @@ QString WebsiteSettingsModel::hotKeyCanonical(AppSettings::HotKeyChoice choice)
     }
     return {};
 }
-
-namespace {
-
-// "websites.json.replaced-YYYYMMDD-HHMMSS" beside the file, with "-2", "-3", ... when taken.
-QString replacedCopyPath(const QString& path)
-{
-    const QString base = path + QStringLiteral(".replaced-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString candidate = base;
-    for (int n = 2; QFileInfo::exists(candidate); ++n) {
-        candidate = base + QStringLiteral("-%1").arg(n);
-    }
-    return candidate;
-}
-
-} // namespace
 
 namespace AliasRows {
 
@@ -335,10 +317,19 @@ std::optional<SettingsSaveBarStatus> WebsiteSettingsModel::status() const
 void WebsiteSettingsModel::setMessage(const std::optional<QString>& message)
 {
     const bool wasFieldNotice = std::exchange(m_messageIsFieldNotice, false);
-    if (m_message != message || wasFieldNotice) {
-        m_message = message;
+    const std::optional<QString> shown = message ? message : standInNotice();
+    if (m_message != shown || wasFieldNotice) {
+        m_message = shown;
         emit messageChanged();
     }
+}
+
+std::optional<QString> WebsiteSettingsModel::standInNotice() const
+{
+    if (!m_standIn || sitesComing() || m_inputs.store.revision() != m_standIn->revision) {
+        return std::nullopt;
+    }
+    return text(SiteText::listUnreadable, {m_standIn->problem.text(m_inputs.settings.appLanguage())});
 }
 
 void WebsiteSettingsModel::showFieldNotice(const QString& message)
@@ -385,7 +376,8 @@ void WebsiteSettingsModel::appear()
     loadSelection();
     emit listChanged();
     if (const FileProblem problem = m_inputs.store.unreadableFile(); problem.isSet()) {
-        setMessage(text(SiteText::listUnreadable, {problem.text(m_inputs.settings.appLanguage())}));
+        m_standIn = StandIn{problem, m_inputs.store.revision()};
+        setMessage(std::nullopt);
     }
 }
 
@@ -406,7 +398,7 @@ void WebsiteSettingsModel::loadSelection()
         return;
     }
     m_tagInput.clear();
-    m_message.reset();
+    m_message = standInNotice();
     m_messageIsFieldNotice = false;
     setDraft(*website, website->aliases);
     emit messageChanged();
@@ -622,8 +614,9 @@ void WebsiteSettingsModel::restoreDefaults()
     const AppLanguage language = m_inputs.settings.appLanguage();
     // A list that could not be read is no list to keep as replaced: the store moves it aside
     // under its unreadable name before it writes, and a copy would keep the same sites twice.
-    const QString copy =
-        m_inputs.store.restoreKeepsList() ? replacedCopyPath(m_inputs.store.filePath()) : QString();
+    const QString copy = m_inputs.store.restoreKeepsList()
+                             ? WebsiteStore::replacedCopyPath(m_inputs.store.filePath())
+                             : QString();
     // A bulk import under way, started here or on an earlier page, ends with the restore.
     QList<QPointer<WebsiteBulkImport>> imports;
     for (WebsiteBulkImport* import :

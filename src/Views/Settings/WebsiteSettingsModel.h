@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/AppSettings.h"
+#include "Models/FileProblem.h"
 #include "Models/RegisteredWebsite.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/SettingsSaveBar.h"
@@ -161,7 +162,12 @@ signals:
 
 private:
     QString text(SiteText key, const QStringList& arguments = {}) const;
+    // No message shows the notice about the stand-in list while it is on view.
     void setMessage(const std::optional<QString>& message);
+    // What saving does to the built-in sites standing in for a websites file that could not be
+    // read, while they are on view unchanged: it stays on the line through choosing a row or
+    // starting a new site, so that it is there when the user saves. Unset otherwise.
+    std::optional<QString> standInNotice() const;
     // Every edit of the draft: the field notice it follows is no longer news.
     void withdrawFieldNotice();
     void setDraft(const RegisteredWebsite& draft, const QStringList& aliasTexts);
@@ -180,6 +186,14 @@ private:
     std::optional<QString> m_message;
     // Whether m_message is a field notice (shown neutral, withdrawn by the next edit).
     bool m_messageIsFieldNotice = false;
+    // The websites file could not be read when the page appeared, and the list of `revision` (the
+    // built-in sites standing in for it) was on view; any change of the list since makes it the
+    // user's list.
+    struct StandIn {
+        FileProblem problem;
+        quint64 revision = 0;
+    };
+    std::optional<StandIn> m_standIn;
     // Pictures that saved sites no longer use: removed once the list without them is on disk, so a
     // write that fails and puts the old list back finds them still there.
     QStringList m_replacedIcons;

@@ -1,5 +1,6 @@
 #include "Views/Dashboard/DashboardPage.h"
 #include "Core/DockPolicy.h"
+#include "Models/InterfaceText.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/WebsiteStore.h"
@@ -133,8 +134,9 @@ protected:
     WebsiteStore* m_websites = nullptr;
 };
 
-// The page drawn while a long list of sites is still read at start names a site used once the sites
-// are in, without being opened again.
+// The page drawn while a long list of sites is still read at start: the websites' card says they are
+// being read, not that the period has no records (their calls are counted already), and a site used
+// is named there once the sites are in, without the page being opened again.
 TEST_F(DashboardPageTest, ASiteReadAfterThePageWasDrawnJoinsTheRankings)
 {
     const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
@@ -143,17 +145,28 @@ TEST_F(DashboardPageTest, ASiteReadAfterThePageWasDrawnJoinsTheRankings)
         use(id, m_clock.now().addSecs(-60 * i));
     }
     const SitesReadLater later;
-    WebsiteStore websites(path);
-    m_websites = &websites;
-    auto dashboard = page();
-    EXPECT_FALSE(websites.isLoaded());
-    const auto ranked = [&dashboard, &id] {
-        const auto rows = dashboard->findChildren<QAbstractButton*>("dashboard-ranking-row");
-        return std::any_of(rows.cbegin(), rows.cend(),
-                           [&id](const QAbstractButton* row) { return row->property("candidateID") == id; });
-    };
-    EXPECT_FALSE(ranked());
-    EXPECT_TRUE(eventually(ranked)) << "the page was not drawn again once the sites were in";
+    for (AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        WebsiteStore websites(path);
+        m_websites = &websites;
+        auto dashboard = page();
+        EXPECT_FALSE(websites.isLoaded());
+        const QWidget* card = dashboard->findChild<QWidget*>("dashboard-ranking-website");
+        ASSERT_TRUE(card);
+        EXPECT_EQ(labelTexts(*card, "dashboard-ranking-empty"),
+                  QStringList{language.text(UiText::viewWebsitesLoading)});
+        saveScreenshot(*dashboard, "dashboard-sites-coming-" + language.rawValue());
+        const auto ranked = [&dashboard, &id] {
+            const auto rows = dashboard->findChildren<QAbstractButton*>("dashboard-ranking-row");
+            return std::any_of(rows.cbegin(), rows.cend(), [&id](const QAbstractButton* row) {
+                return row->property("candidateID") == id;
+            });
+        };
+        EXPECT_FALSE(ranked());
+        EXPECT_TRUE(eventually(ranked)) << "the page was not drawn again once the sites were in";
+        dashboard.reset();
+        m_websites = nullptr;
+    }
 }
 
 TEST_F(DashboardPageTest, AMonthOfUseShowsTilesHeatMapAndRankings)

@@ -13,6 +13,7 @@
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/DockItemPickerSheet.h"
 #include "Views/Dock/DockSettingsPage.h"
+#include "Views/Dock/DockText.h"
 #include "Views/Dock/LauncherDockBar.h"
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Launcher/CandidateIconProvider.h"
@@ -28,6 +29,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -447,6 +450,57 @@ TEST_F(DockViewsTest, SitesStillReadAreComingThenNamedAndOffered)
             << "the picker was not given the sites";
         EXPECT_TRUE(titles().contains("Mine")) << titles().toStdString();
         picker->close();
+        page.reset();
+        m_websites = nullptr;
+    }
+}
+
+// A site list saved over one that could not be read lacks the user's own sites while their list
+// lies kept aside beside the file: a docked site of that list is not called gone (it may come back
+// with the list), and "Remove All" stays for whoever wants it. An uninstalled application is still
+// called missing.
+TEST_F(DockViewsTest, SitesTheListLacksWhileTheUsersListIsKeptAsideAreNotCalledGone)
+{
+    const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
+    const QString id = SitesReadLater::storeOneSite(path);
+    ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 2));
+    {
+        WebsiteStore standIn(path);
+        ASSERT_TRUE(standIn.listStandsIn());
+        RegisteredWebsite added;
+        added.id = QUuid::createUuid();
+        added.name = QStringLiteral("Added");
+        added.urlString = QStringLiteral("https://added.example/");
+        ASSERT_FALSE(standIn.upsert(added)); // saved: the cut list goes aside
+    }
+    ASSERT_EQ(QDir(m_home.dataFolder()).entryList({"websites.json.unreadable-*"}, QDir::Files).size(), 1);
+    m_dockStore.apply(DockMode::manual, 5, {"app:tool0.desktop", id, "app:uninstalled.desktop"});
+    for (AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        WebsiteStore websites(path);
+        m_websites = &websites;
+        auto page = settingsPage();
+        page->show();
+        QCoreApplication::processEvents();
+        const QListWidget& rows = *page->manualList();
+        ASSERT_EQ(rows.count(), 3);
+        const auto labels = [&rows](int row) {
+            QStringList texts;
+            for (const ElidedLabel* label : rows.itemWidget(rows.item(row))->findChildren<ElidedLabel*>()) {
+                texts << label->fullText();
+            }
+            return texts;
+        };
+        EXPECT_EQ(labels(1), (QStringList{dockText(DockText::keptAsideTitle, language),
+                                          dockText(DockText::keptAsideCaption, language)}));
+        EXPECT_EQ(labels(2), (QStringList{dockText(DockText::notFound, language),
+                                          dockText(DockText::missingCaption, language)}));
+        EXPECT_EQ(page->missingNoticeLabel()->text(),
+                  dockText(DockText::missingNotice, language, {"1"}) + "\n" +
+                      dockText(DockText::keptAsideNotice, language, {"1"}));
+        EXPECT_EQ(page->model().missingCount(), 1);
+        EXPECT_TRUE(page->removeAllButton()->isVisible() && page->removeAllButton()->isEnabled());
+        saveScreenshot(*page, "dock-settings-kept-aside-" + language.rawValue());
         page.reset();
         m_websites = nullptr;
     }

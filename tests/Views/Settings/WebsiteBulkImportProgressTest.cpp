@@ -16,14 +16,17 @@
 #include "Support/ViewTestHelpers.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
+#include "Views/Settings/WebsiteEditorPane.h"
 #include "Views/Settings/WebsiteListModel.h"
 #include "Views/Settings/WebsiteSettingsPage.h"
 #include "Views/Shared/CopyableLinesView.h"
+#include "Views/Shared/SettingsSaveBar.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -547,6 +550,47 @@ TEST(WebsitesFileUnreadableTest, ThePageSaysItsFileCouldNotBeReadAndKeepsItAside
                               asked);
         EXPECT_EQ(asked, siteText(SiteText::restoreMessage, language, {"websites.json.replaced-…"}));
         EXPECT_EQ(at.websites->websites().last(), mine) << "the question restored the default sites";
+    }
+}
+
+// A list cut in half: the notice about the built-in sites standing in for it stays on the page's
+// line while they are on view, through "Add" and a row chosen, so that it is there to read at the
+// save. The save says it saved, and the list is the user's from then on: the notice does not return.
+TEST(WebsitesFileUnreadableTest, TheNoticeAboutSavingStaysWhileTheStandInListIsOnView)
+{
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        WebsitesPageAtHand at(language, [](const QString& path) {
+            const QByteArray whole =
+                QuorlinJson::encode(WebsiteJson::encodeWebsites(DefaultWebsites::values()));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(whole.left(whole.size() / 2));
+        });
+        WebsiteSettingsPage& page = *at.page;
+        const SettingsSaveBar& bar = *page.editor()->saveBar();
+        const auto shown = [&bar, &page] {
+            return bar.statusLabel()->isVisibleTo(&page) ? bar.statusLabel()->text() : QString();
+        };
+        ASSERT_TRUE(eventually([&] { return !shown().isEmpty(); }));
+        const QString notice = shown();
+        EXPECT_TRUE(notice.endsWith(siteText(SiteText::listUnreadable, language, {QString()}).trimmed()))
+            << notice.toStdString();
+
+        page.addButton()->click();
+        EXPECT_EQ(shown(), notice) << "a new site cleared it";
+        saveScreenshot(page, QStringLiteral("sites-websites-unreadable-new-%1").arg(language.rawValue()));
+        page.list()->setCurrentIndex(page.listModel()->index(1, 0));
+        EXPECT_EQ(page.model().selectedID(), at.websites->websites().at(1).id);
+        EXPECT_EQ(shown(), notice) << "a row chosen cleared it";
+
+        page.addButton()->click();
+        QTest::keyClicks(page.editor()->nameField(), "Mine");
+        QTest::keyClicks(page.editor()->addressField(), "https://mine.example");
+        page.editor()->saveBar()->saveButton()->click();
+        EXPECT_EQ(shown(), siteText(SiteText::websiteSaved, language));
+        page.list()->setCurrentIndex(page.listModel()->index(0, 0));
+        EXPECT_EQ(shown(), QString()) << "the notice outlived the save";
+        at.websites->finishWrites();
     }
 }
 
