@@ -15,9 +15,15 @@
 //   BM_DockPickerOpens        that sheet opened over N sites in a program that has settled: the
 //                             main thread's longest stop until it is drawn (min, median and max as
 //                             counters);
+//   BM_DockPickerSearchKey    one letter typed into that sheet's search, or taken back;
 //   BM_BuilderWebsitePickerOpens  the command builder's sheet of websites made and shown over N
 //                             sites: the time until it is drawn, and the main thread's longest stop
 //                             (min, median and max as counters);
+//   BM_BuilderWebsitePickerSearchKey  one letter typed into that sheet's search, or taken back;
+//   BM_BuilderHotkeysSheetOpens  the command builder's "ホットキーを編集" sheet opened through its link
+//                             on a step opening one of N sites mirrored into the shortcut library:
+//                             the time until it is drawn, and the main thread's longest stop;
+//   BM_BuilderHotkeysSheetSearchKey  one letter typed into that sheet's search, or taken back;
 //   BM_WebsitesPageSearchKey  one letter typed into its search field, or taken back;
 //   BM_WebsitesPageSelect     the next (or previous) website chosen in its list with ↓ (↑);
 //   BM_CommandsPageOpens      the commands page chosen in the sidebar, over N commands;
@@ -230,11 +236,11 @@ void choosePage(benchmark::State& state, SettingsProgram& program, SettingsPage 
 }
 
 // Keys typed into `field`, each until `drawn` has been painted: a letter, then its erasure.
-void typeAndTakeBack(benchmark::State& state, SettingsProgram& program, QWidget& field,
+void typeAndTakeBack(benchmark::State& state, quint32 window, QWidget& field,
                      const std::function<QWidget*()>& drawn, KeySym letter = XK_c, KeySym back = XK_BackSpace)
 {
     BenchDesktop::DamageWatch damage(qgetenv("DISPLAY"));
-    if (!damage.watch(program.window())) {
+    if (!damage.watch(window)) {
         state.SkipWithError("the X server has no DAMAGE extension");
         return;
     }
@@ -256,6 +262,12 @@ void typeAndTakeBack(benchmark::State& state, SettingsProgram& program, QWidget&
         add = !add;
     }
     state.counters["missed"] = missed;
+}
+
+void typeAndTakeBack(benchmark::State& state, SettingsProgram& program, QWidget& field,
+                     const std::function<QWidget*()>& drawn, KeySym letter = XK_c, KeySym back = XK_BackSpace)
+{
+    typeAndTakeBack(state, program.window(), field, drawn, letter, back);
 }
 
 void BM_HotkeysSheetOpens(benchmark::State& state)
@@ -283,7 +295,12 @@ void BM_HotkeysSheetOpens(benchmark::State& state)
     state.counters["sites"] = double(library.profiles().size());
     state.counters["missed"] = missed;
 }
-BENCHMARK(BM_HotkeysSheetOpens)->Arg(200)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HotkeysSheetOpens)
+    ->Arg(200)
+    ->Arg(2000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Each iteration starts the program afresh over a data folder of `sites` websites, shows its settings
 // window and, as soon as it is drawn (in the first second, the sites still being read), makes
@@ -445,6 +462,145 @@ BENCHMARK(BM_BuilderWebsitePickerOpens)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// One letter typed into the search of the command builder's sheet of websites over the program's N
+// sites, or taken back, until the tiles are drawn again.
+void BM_BuilderWebsitePickerSearchKey(benchmark::State& state)
+{
+    SettingsProgram& program = programWith(int(state.range(0)), 0);
+    WebsiteStore& websites = *program.composition->stores().websites;
+    eventLoopWaitFor([&websites] { return websites.isLoaded(); }, 20000);
+    WebsitePickerSheet sheet(websites, AppLanguage::japanese, {});
+    sheet.show();
+    BenchPaint::settle(3000);
+    auto* field = sheet.findChild<QLineEdit*>();
+    auto* tiles = sheet.findChild<QListView*>();
+    if (!field || !tiles) {
+        state.SkipWithError("the sheet has no search field");
+        return;
+    }
+    typeAndTakeBack(
+        state, quint32(sheet.winId()), *field, [tiles] { return tiles->viewport(); }, XK_e);
+    state.counters["sites"] = double(websites.websites().size());
+}
+BENCHMARK(BM_BuilderWebsitePickerSearchKey)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The real program over N websites mirrored into the shortcut library, its settings window on the
+// commands page, settled with the sites and the library in; null when the page did not come.
+std::unique_ptr<BenchProgram::ProgramAtHand> builderOverSites(benchmark::State& state, int sites,
+                                                              WorkflowBuilderView*& builder)
+{
+    settingsProgram.reset();
+    settingsProgramContents = {-1, -1};
+    auto program = std::make_unique<BenchProgram::ProgramAtHand>([sites](const QString& dataFolder) {
+        GeneratedStores::writeMirroredWebsites(dataFolder, GeneratedStores::websites(sites));
+    });
+    SettingsWindowController& settings = program->composition->settingsWindow();
+    settings.show();
+    settings.window()->activateWindow();
+    SettingsView& view = *settings.view();
+    view.selectPage(SettingsPage::commands);
+    eventLoopWaitFor([&view] { return view.selectedPage() == SettingsPage::commands && view.currentPage(); },
+                     3000);
+    builder = view.currentPage() ? view.currentPage()->findChild<WorkflowBuilderView*>() : nullptr;
+    if (!builder) {
+        builder = qobject_cast<WorkflowBuilderView*>(view.currentPage());
+    }
+    if (!builder) {
+        state.SkipWithError("the commands page was not shown");
+        return nullptr;
+    }
+    WebsiteStore& websites = *program->composition->stores().websites;
+    eventLoopWaitFor([&websites] { return websites.isLoaded(); }, 20000);
+    const auto libraries = view.currentPage()->findChildren<WorkflowShortcutLibraryStore*>();
+    eventLoopWaitFor(
+        [&libraries] {
+            return std::all_of(libraries.cbegin(), libraries.cend(),
+                               [](const WorkflowShortcutLibraryStore* store) { return store->isLoaded(); });
+        },
+        20000);
+    BenchPaint::settle(5000);
+    eventLoopTurnFor(2000);
+    return program;
+}
+
+// The builder's "ホットキーを編集" sheet over N mirrored sites, opened through the builder's link on a
+// step that opens one of the sites: the time until the sheet is drawn and the main thread's longest
+// stop until then and a moment after (min, median and max as counters).
+void BM_BuilderHotkeysSheetOpens(benchmark::State& state)
+{
+    const int sites = int(state.range(0));
+    WorkflowBuilderView* builder = nullptr;
+    const auto program = builderOverSites(state, sites, builder);
+    if (!program) {
+        return;
+    }
+    std::vector<double> stops;
+    int missed = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        BenchPaint::settle(2000);
+        const int site = (turn++ * 7919 + sites / 2) % sites;
+        ShortcutLibraryContext context;
+        context.name = GeneratedStores::itemName("site", site);
+        context.webHost = QStringLiteral("site-%1.example.com").arg(site);
+        QPointer<QDialog> sheet;
+        BenchPaint::Watch paint([&sheet]() -> QWidget* { return sheet; });
+        MainThreadPauses pauses;
+        QElapsedTimer clock;
+        clock.start();
+        builder->openShortcutLibrary(context);
+        sheet = builder->findChild<QDialog*>(QStringLiteral("shortcutLibrarySheet"));
+        eventLoopWaitFor([&paint] { return paint.painted(); }, int(kSettingsPagesTimeoutMs));
+        record(state, paint.painted() ? double(clock.nsecsElapsed()) / 1e6 : -1, missed);
+        eventLoopTurnFor(200);
+        stops.push_back(pauses.take());
+        const auto* editor = sheet ? sheet->findChild<ShortcutLibraryEditorSheet*>() : nullptr;
+        if (!editor || editor->selectedId().isEmpty()) {
+            state.SkipWithError("the sheet did not open on the step's site");
+            return;
+        }
+        sheet->close();
+        eventLoopTurnFor(50);
+    }
+    state.counters["stopMinMs"] = BenchSupport::percentile(stops, 0);
+    state.counters["stopMedianMs"] = BenchSupport::percentile(stops, 0.5);
+    state.counters["stopMaxMs"] = BenchSupport::percentile(stops, 1);
+    state.counters["missed"] = missed;
+}
+BENCHMARK(BM_BuilderHotkeysSheetOpens)
+    ->Arg(50000)
+    ->Iterations(7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// One letter typed into the search of that sheet, or taken back, until its list is drawn again.
+void BM_BuilderHotkeysSheetSearchKey(benchmark::State& state)
+{
+    const int sites = int(state.range(0));
+    WorkflowBuilderView* builder = nullptr;
+    const auto program = builderOverSites(state, sites, builder);
+    if (!program) {
+        return;
+    }
+    ShortcutLibraryContext context;
+    context.name = GeneratedStores::itemName("site", sites / 2);
+    context.webHost = QStringLiteral("site-%1.example.com").arg(sites / 2);
+    builder->openShortcutLibrary(context);
+    const QPointer<QDialog> sheet = builder->findChild<QDialog*>(QStringLiteral("shortcutLibrarySheet"));
+    BenchPaint::settle(3000);
+    auto* editor = sheet ? sheet->findChild<ShortcutLibraryEditorSheet*>() : nullptr;
+    auto* list = editor ? editor->findChild<QListView*>(QStringLiteral("libraryServices")) : nullptr;
+    auto* field = editor ? editor->findChild<QLineEdit*>() : nullptr;
+    if (!list || !field) {
+        state.SkipWithError("the sheet was not shown");
+        return;
+    }
+    typeAndTakeBack(
+        state, quint32(sheet->winId()), *field, [list] { return list->viewport(); }, XK_e);
+    state.counters["rows"] = double(list->model()->rowCount());
+}
+BENCHMARK(BM_BuilderHotkeysSheetSearchKey)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The dock page's "選んで追加…" sheet opened over N sites in a program that has settled: the main
 // thread's longest stop from the request until the sheet is drawn and a moment after.
 void BM_DockPickerOpens(benchmark::State& state)
@@ -480,6 +636,32 @@ void BM_DockPickerOpens(benchmark::State& state)
 }
 BENCHMARK(BM_DockPickerOpens)->Arg(50000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One letter typed into the search of the dock page's "選んで追加…" sheet over N sites, or taken
+// back, until its list is drawn again.
+void BM_DockPickerSearchKey(benchmark::State& state)
+{
+    SettingsProgram& program = programWith(int(state.range(0)), 0);
+    WebsiteStore& websites = *program.composition->stores().websites;
+    eventLoopWaitFor([&websites] { return websites.isLoaded(); }, 20000);
+    program.view().selectPage(SettingsPage::dock);
+    BenchPaint::settle(3000);
+    DockSettingsPage* page = program.page<DockSettingsPage>();
+    const QPointer<DockItemPickerSheet> sheet = page ? page->openPicker() : nullptr;
+    eventLoopWaitFor([&sheet] { return sheet && sheet->isVisible(); }, 5000);
+    BenchPaint::settle(3000);
+    if (!sheet || !sheet->isVisible()) {
+        state.SkipWithError("the sheet was not shown");
+        return;
+    }
+    QListView* list = sheet->list();
+    typeAndTakeBack(
+        state, quint32(sheet->window()->winId()), *sheet->searchField(), [list] { return list->viewport(); },
+        XK_e);
+    state.counters["rows"] = double(list->model()->rowCount());
+    sheet->close();
+}
+BENCHMARK(BM_DockPickerSearchKey)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_WebsitesPageSearchKey(benchmark::State& state)
 {
     SettingsProgram& program = programWith(int(state.range(0)), 0);
@@ -487,7 +669,12 @@ void BM_WebsitesPageSearchKey(benchmark::State& state)
         typeAndTakeBack(state, program, *page->searchField(), [&program] { return websiteList(program); });
     }
 }
-BENCHMARK(BM_WebsitesPageSearchKey)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebsitesPageSearchKey)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_WebsitesPageSelect(benchmark::State& state)
 {

@@ -183,4 +183,41 @@ TEST(ShortcutLibraryStartPolicyTest, AContextOpensOnlyTheFirstCatalogProfileThat
     EXPECT_FALSE(ShortcutLibraryStartPolicy::builtInForAlias(""));
 }
 
+TEST(ShortcutLibraryStartPolicyTest, AStepsHostOpensTheFirstServiceOfThatHostOrADomainItLiesIn)
+{
+    using Selection = ShortcutLibraryInitialState::Selection;
+    struct Case {
+        QString stored;
+        QString step;
+        bool fits;
+    };
+    const QList<Case> cases{
+        {"Example.COM", "example.com", true},
+        {"example.com", "Docs.EXAMPLE.com", true},
+        {"example.com", "docsexample.com", false},
+        {"docs.example.com", "example.com", false},
+        {"ample.com", "example.com", false},
+        {"example.com", "example.com.", false},
+        {"", "example.com", false},
+        {"ÉCOLE.fr", "www.école.fr", true},
+        {"École.fr", "ecole.fr", false},
+    };
+    for (const Case& each : cases) {
+        CustomShortcutProfile other = CustomShortcutProfile::make("Other");
+        other.webHosts = {"other.example"};
+        CustomShortcutProfile stored = CustomShortcutProfile::make("Stored");
+        stored.webHosts = {"unrelated.example", each.stored};
+        CustomShortcutProfile later = CustomShortcutProfile::make("Later");
+        later.webHosts = {each.stored};
+        const ShortcutLibraryContext step{"S", std::nullopt, each.step, std::nullopt};
+        const ShortcutLibraryInitialState opened =
+            ShortcutLibraryStartPolicy::initialState({other, stored, later}, step, {});
+        EXPECT_EQ(opened.selection, each.fits ? Selection::custom : Selection::draft)
+            << each.stored.toStdString() << " / " << each.step.toStdString();
+        if (each.fits) {
+            EXPECT_EQ(opened.selectedId, stored.id) << each.stored.toStdString();
+        }
+    }
+}
+
 } // namespace

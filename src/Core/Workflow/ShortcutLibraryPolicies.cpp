@@ -127,11 +127,61 @@ ShortcutLibraryInitialState editing(const CustomShortcutProfile& profile)
             targetValue(profile)};
 }
 
-bool fits(const CustomShortcutProfile& profile, const ShortcutLibraryContext& context)
+// What a context is looked for by, worked out once for a look through the whole library.
+struct StartContextTarget {
+    std::optional<QString> aliasWords; // of the application alias, when the context has one
+    QString host;                      // the lower-cased host, else
+};
+
+StartContextTarget startContextTarget(const ShortcutLibraryContext& context)
 {
     if (context.applicationAlias) {
         // The suggestions' rule: a desktop file's "notion-calendar" is the alias "notion calendar".
-        const QString alias = WorkflowShortcutCatalog::applicationWords(*context.applicationAlias);
+        return {WorkflowShortcutCatalog::applicationWords(*context.applicationAlias), {}};
+    }
+    return {std::nullopt, context.webHost ? context.webHost->toLower() : QString()};
+}
+
+// Whether `own` lower-cased is `lowered`, for an `own` of ASCII letters alone: no copy is made.
+std::optional<bool> asciiLoweredEquals(QStringView own, QStringView lowered)
+{
+    bool equal = own.size() == lowered.size();
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        char16_t c = own[i].unicode();
+        if (c >= 0x80) {
+            return std::nullopt;
+        }
+        if (c >= u'A' && c <= u'Z') {
+            c = char16_t(c + (u'a' - u'A'));
+        }
+        equal = equal && lowered[i].unicode() == c;
+    }
+    return equal;
+}
+
+// Whether a stored host is the context's host or a domain it lies in.
+bool hostFits(const QString& own, const QString& host)
+{
+    if (own.isEmpty()) {
+        return false;
+    }
+    // A library mirrors tens of thousands of sites: their ASCII hosts are compared where they lie.
+    if (const std::optional<bool> same = asciiLoweredEquals(own, host)) {
+        if (*same) {
+            return true;
+        }
+        const qsizetype tail = host.size() - own.size();
+        return tail > 0 && host[tail - 1] == QLatin1Char('.') &&
+               asciiLoweredEquals(own, QStringView(host).sliced(tail)).value_or(false);
+    }
+    const QString lowered = own.toLower();
+    return !lowered.isEmpty() && (host == lowered || host.endsWith(QLatin1Char('.') + lowered));
+}
+
+bool fits(const CustomShortcutProfile& profile, const StartContextTarget& target)
+{
+    if (target.aliasWords) {
+        const QString& alias = *target.aliasWords;
         for (const QString& own : profile.applicationAliases) {
             const QString words = WorkflowShortcutCatalog::applicationWords(own);
             if (!words.isEmpty() && !alias.isEmpty() && (words.contains(alias) || alias.contains(words))) {
@@ -140,11 +190,9 @@ bool fits(const CustomShortcutProfile& profile, const ShortcutLibraryContext& co
         }
         return false;
     }
-    if (context.webHost) {
-        const QString host = context.webHost->toLower();
+    if (!target.host.isEmpty()) {
         for (const QString& own : profile.webHosts) {
-            const QString lowered = own.toLower();
-            if (!lowered.isEmpty() && (host == lowered || host.endsWith(QLatin1Char('.') + lowered))) {
+            if (hostFits(own, target.host)) {
                 return true;
             }
         }
@@ -210,8 +258,9 @@ ShortcutLibraryInitialState initialState(const QList<CustomShortcutProfile>& lib
                     context->iconPath.value_or(QString())};
         }
     }
+    const StartContextTarget target = startContextTarget(*context);
     for (const CustomShortcutProfile& profile : library) {
-        if (fits(profile, *context)) {
+        if (fits(profile, target)) {
             return editing(profile);
         }
     }

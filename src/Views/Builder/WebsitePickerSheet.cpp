@@ -2,12 +2,69 @@
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/Builder/ResourcePickerFiltering.h"
+#include "Core/LocalizedStandardOrder.h"
 #include "Models/InterfaceText.h"
 #include "Services/WebsiteStore.h"
 #include "Views/Builder/BuilderPalette.h"
 #include "Views/Shared/WebsiteIconView.h"
 
 #include <QPainter>
+
+namespace {
+
+// The store's sites in name order, kept beside the store while their names stay as they are: an
+// opening of the sheet after the first, or a change to a site's address, icon or tags, takes it
+// instead of sorting tens of thousands of names again.
+class WebsitePickerNameOrder : public QObject {
+public:
+    explicit WebsitePickerNameOrder(WebsiteStore& store) : QObject(&store)
+    {
+        setObjectName(QStringLiteral("websitePickerNameOrder"));
+    }
+
+    static WebsitePickerNameOrder& of(WebsiteStore& store)
+    {
+        auto* kept = static_cast<WebsitePickerNameOrder*>(
+            store.findChild<QObject*>(QStringLiteral("websitePickerNameOrder"), Qt::FindDirectChildrenOnly));
+        return kept ? *kept : *new WebsitePickerNameOrder(store);
+    }
+
+    QList<qsizetype> order(const QList<RegisteredWebsite>& websites)
+    {
+        const QLocale locale = LocalizedStandardOrder::collator().locale();
+        if (locale != m_locale || !sameNames(websites)) {
+            m_names.clear();
+            m_names.reserve(websites.size());
+            for (const RegisteredWebsite& website : websites) {
+                m_names.append(website.name);
+            }
+            m_order = LocalizedStandardOrder::places(m_names, LocalizedStandardOrder::collator(locale));
+            m_locale = locale;
+        }
+        return m_order;
+    }
+
+private:
+    bool sameNames(const QList<RegisteredWebsite>& websites) const
+    {
+        if (websites.size() != m_names.size()) {
+            return false;
+        }
+        for (qsizetype i = 0; i < websites.size(); ++i) {
+            if (websites[i].name != m_names[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The names the order was made for, in the store's order (shared with the store's sites).
+    QStringList m_names;
+    QList<qsizetype> m_order;
+    QLocale m_locale;
+};
+
+} // namespace
 
 WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language,
                                        std::function<void(const RegisteredWebsite&)> onSelect,
@@ -30,7 +87,8 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
       m_store(store), m_onSelect(std::move(onSelect))
 {
     connect(&m_store, &WebsiteStore::websitesChanged, this, [this] {
-        m_sorted.reset();
+        // A removed site is never offered: the rows are made again from the list as it is now.
+        m_index.reset();
         refill();
     });
     // A rule's icon shows on the sites it matches.
@@ -41,7 +99,7 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
         statusLine()->setText(language.text(UiText::viewWebsitesLoading));
         statusLine()->show();
         connect(&m_store, &WebsiteStore::websitesLoaded, this, [this] {
-            m_sorted.reset();
+            m_index.reset();
             statusLine()->hide();
             refill();
         });
@@ -49,24 +107,28 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
     refill();
 }
 
-QList<RegisteredWebsite> WebsitePickerSheet::shown() const
+const ResourcePickerFiltering::WebsiteSearch& WebsitePickerSheet::index() const
 {
-    if (!m_store.isLoaded()) {
-        return {};
+    if (!m_index) {
+        const QList<RegisteredWebsite> websites = m_store.websites();
+        m_index.emplace(websites, WebsitePickerNameOrder::of(m_store).order(websites));
     }
-    if (!m_sorted) {
-        m_sorted = ResourcePickerFiltering::websitesByName(m_store.websites());
-    }
-    return ResourcePickerFiltering::matchingWebsites(*m_sorted, searchText());
+    return *m_index;
 }
 
 QList<ResourcePickerSheet::Row> WebsitePickerSheet::rows() const
 {
+    if (!m_store.isLoaded()) {
+        m_shown.clear();
+        return {};
+    }
     // The icons are drawn as the tiles are painted (paintIcon): only those in view read a file.
-    m_shown = shown();
+    const ResourcePickerFiltering::WebsiteSearch& sites = index();
+    m_shown = sites.matching(searchText());
     QList<Row> rows;
     rows.reserve(m_shown.size());
-    for (const RegisteredWebsite& website : std::as_const(m_shown)) {
+    for (const qsizetype place : std::as_const(m_shown)) {
+        const RegisteredWebsite& website = sites.at(place);
         rows.append({website.name, website.urlString, QIcon()});
     }
     return rows;
@@ -79,7 +141,7 @@ bool WebsitePickerSheet::paintIcon(QPainter& painter, int index, const QRect& pl
     }
     painter.save();
     painter.translate(place.topLeft());
-    WebsiteIconView::paint(painter, &m_store, m_shown[index], place.width());
+    WebsiteIconView::paint(painter, &m_store, m_index->at(m_shown[index]), place.width());
     painter.restore();
     return true;
 }
@@ -88,6 +150,6 @@ void WebsitePickerSheet::chosen(int index)
 {
     // The rows shown are those last made.
     if (index >= 0 && index < m_shown.size() && m_onSelect) {
-        m_onSelect(m_shown[index]);
+        m_onSelect(m_index->at(m_shown[index]));
     }
 }

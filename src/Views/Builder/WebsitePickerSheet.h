@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Builder/ResourcePickerFiltering.h"
 #include "Models/RegisteredWebsite.h"
 #include "Views/Builder/ResourcePickerSheet.h"
 
@@ -23,12 +24,12 @@ protected:
     bool paintIcon(QPainter& painter, int index, const QRect& place) const override;
 
 private:
-    QList<RegisteredWebsite> shown() const;
+    // The store's sites in name order with their search texts, made again when they change.
+    const ResourcePickerFiltering::WebsiteSearch& index() const;
 
     WebsiteStore& m_store;
-    // The store's sites sorted by name, made again when they change; a search filters them.
-    mutable std::optional<QList<RegisteredWebsite>> m_sorted;
-    // The websites of the rows last made, in their order.
-    mutable QList<RegisteredWebsite> m_shown;
+    mutable std::optional<ResourcePickerFiltering::WebsiteSearch> m_index;
+    // The places in `m_index` of the rows last made, in their order.
+    mutable QList<qsizetype> m_shown;
     std::function<void(const RegisteredWebsite&)> m_onSelect;
 };

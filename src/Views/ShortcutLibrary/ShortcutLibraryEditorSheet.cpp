@@ -352,8 +352,10 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     rebuildDetail();
     // What the library's other writers change is listed at the next change made here. Connected
     // first, so that a library coming in (listed afresh below) leaves the rows up to date.
-    connect(&m_store, &WorkflowShortcutLibraryStore::profilesChanged, this,
-            [this] { m_sidebarOutdated = true; });
+    connect(&m_store, &WorkflowShortcutLibraryStore::profilesChanged, this, [this] {
+        m_sidebarOutdated = true;
+        m_listable.reset();
+    });
     if (!m_store.isLoaded()) {
         // Shown before the library is read: once it is in, the sheet starts from it, unless the user
         // has begun something meanwhile.
@@ -449,6 +451,7 @@ void ShortcutLibraryEditorSheet::reloadApplications()
     }
     // The rows' applications and the icons found for them may be others now.
     m_sidebarOutdated = true;
+    m_listable.reset();
     if (m_rows) {
         m_rows->forgetIcons();
     }
@@ -472,20 +475,39 @@ ShortcutLibraryEditorSheet::filteredInstalledProfiles() const
     return pairs;
 }
 
+const QList<qsizetype>& ShortcutLibraryEditorSheet::listableCustomProfiles() const
+{
+    const QList<CustomShortcutProfile>& library = m_store.profiles();
+    if (!m_listable || m_listable->elements != library.constData() || m_listable->length != library.size()) {
+        ListableProfiles listable{library.constData(), library.size(), {}};
+        listable.places.reserve(library.size());
+        // The user's versions of built-in profiles are listed under those profiles instead.
+        const QSet<QString> extensions =
+            ShortcutLibraryMerging::additionalProfileIds(library, WorkflowShortcutCatalog::profiles());
+        for (qsizetype i = 0; i < library.size(); ++i) {
+            const CustomShortcutProfile& profile = library[i];
+            if (extensions.contains(profile.id) && !profile.id.startsWith(QLatin1String("website."))) {
+                continue;
+            }
+            if (profile.webHosts.isEmpty() && !resolvedApplicationPath(profile)) {
+                continue;
+            }
+            listable.places.append(i);
+        }
+        m_listable = std::move(listable);
+    }
+    return m_listable->places;
+}
+
 QList<const CustomShortcutProfile*> ShortcutLibraryEditorSheet::filteredCustomProfiles() const
 {
     const QString query = m_searchText.trimmed();
+    const QList<CustomShortcutProfile>& library = m_store.profiles();
+    const QList<qsizetype>& listable = listableCustomProfiles();
     QList<const CustomShortcutProfile*> listed;
-    // The user's versions of built-in profiles are listed under those profiles instead.
-    const QSet<QString> extensions =
-        ShortcutLibraryMerging::additionalProfileIds(m_store.profiles(), WorkflowShortcutCatalog::profiles());
-    for (const CustomShortcutProfile& profile : m_store.profiles()) {
-        if (extensions.contains(profile.id) && !profile.id.startsWith(QLatin1String("website."))) {
-            continue;
-        }
-        if (profile.webHosts.isEmpty() && !resolvedApplicationPath(profile)) {
-            continue;
-        }
+    listed.reserve(query.isEmpty() ? listable.size() : 0);
+    for (const qsizetype place : listable) {
+        const CustomShortcutProfile& profile = library[place];
         if (query.isEmpty() || profile.name.contains(query, Qt::CaseInsensitive)) {
             listed.append(&profile);
         }

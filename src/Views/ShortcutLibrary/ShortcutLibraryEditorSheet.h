@@ -133,6 +133,9 @@ private:
                                                    const QStringList& aliases) const;
     std::optional<QString> installedApplicationPath(const WorkflowShortcutProfile& profile) const;
     QList<std::pair<WorkflowShortcutProfile, IndexedApplication>> filteredInstalledProfiles() const;
+    // The places in the store's list of the user's services the list shows when nothing is
+    // searched for; found once for the library and the applications as they are.
+    const QList<qsizetype>& listableCustomProfiles() const;
     // Into the store's list, valid until the library changes.
     QList<const CustomShortcutProfile*> filteredCustomProfiles() const;
     ColorScheme scheme() const;
@@ -173,6 +176,13 @@ private:
     QLabel* m_headerTitle = nullptr;
     ElidedLabel* m_headerSubtitle = nullptr;
     bool m_rebuildingSidebar = false;
+    // What listableCustomProfiles found, and the store's list it was found in.
+    struct ListableProfiles {
+        const CustomShortcutProfile* elements = nullptr;
+        qsizetype length = 0;
+        QList<qsizetype> places;
+    };
+    mutable std::optional<ListableProfiles> m_listable;
     // The library or the applications changed since the rows were made.
     bool m_sidebarOutdated = false;
     // What the sheet showed before the library came in, while it has not come.

@@ -4,6 +4,9 @@
 
 namespace {
 
+using ResourcePickerFiltering::nameOrder;
+using ResourcePickerFiltering::WebsiteSearch;
+
 RegisteredWebsite site(const QString& name, const QString& url, const QStringList& aliases = {})
 {
     RegisteredWebsite website;
@@ -43,6 +46,43 @@ TEST(ResourcePickerFilteringTest, WebsitesMatchNameAddressOrAliasAndSortNaturall
     EXPECT_EQ(names(ResourcePickerFiltering::websites(all, "MANUAL")), QStringList({"docs/manual"}));
     EXPECT_EQ(names(ResourcePickerFiltering::websites(all, "nine.example")), QStringList({"Site 9"}));
     EXPECT_TRUE(ResourcePickerFiltering::websites(all, "nothing").isEmpty());
+}
+
+TEST(ResourcePickerFilteringTest, ASearchFindsWhatACaseIgnoringLookAtEachSitesTextFinds)
+{
+    // Searched once folded, the sites' texts must give what each site's own text gives: case
+    // folding beyond ASCII, characters outside the first plane, a search across the name and the
+    // address, and never a match that runs from one site into the next.
+    const QList<RegisteredWebsite> all{
+        site("Straße", "https://strasse.example", {"ΣΊΣΥΦΟΣ"}),
+        site("İstanbul", "https://ist.example"),
+        site("𐐀 Deseret", "https://d.example", {"ǅ"}),
+        site("docs", "https://docs.example", {"manual", "help"}),
+        site("end", "https://end.example/x"),
+        site("f start", "https://start.example"),
+    };
+    const QStringList searches{
+        "STRASSE", "straße",     "STRAẞE",      "σίσυφοσ", "ΣΊΣΥΦΟΣ", "i̇stanbul", "istanbul", "İST", "𐐨", "ǆ",
+        "Ǆ",       "docs https", "manual help", "x\nf",    "/x f",    "x f",      "e",        "Z",   "é"};
+    const WebsiteSearch index(all, nameOrder(all));
+    for (const QString& search : searches) {
+        QStringList expected;
+        for (qsizetype place = 0; place < index.size(); ++place) {
+            const RegisteredWebsite& website = index.at(place);
+            const QString text = (QStringList{website.name, website.urlString} + website.aliases).join(' ');
+            if (text.contains(search.trimmed(), Qt::CaseInsensitive)) {
+                expected << website.name;
+            }
+        }
+        QStringList found;
+        for (const qsizetype place : index.matching(search)) {
+            found << index.at(place).name;
+        }
+        EXPECT_EQ(found, expected) << search.toStdString();
+    }
+    // "end" and "f start" lie side by side: the end of one and the start of the other are no match.
+    EXPECT_EQ(index.matching("x\nf").size(), 0);
+    EXPECT_EQ(index.matching("  ").size(), all.size());
 }
 
 TEST(ResourcePickerFilteringTest, RegisteredApplicationsComeFirstAlsoWhenSearching)

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -329,6 +330,43 @@ TEST_F(BuilderPickersTest, WebsiteTilesDrawTheWebsiteIconView)
         EXPECT_GT(ring.blue(), 200) << ring.name().toStdString();
         EXPECT_LT(ring.red(), 80) << ring.name().toStdString();
     }
+}
+
+// The order the sheet keeps for the store is the sites' as they are: a site renamed or removed while
+// one sheet is open, or before the next opens, takes its place or is gone in both, a search included;
+// a change that leaves the names alone keeps the order.
+TEST_F(BuilderPickersTest, WebsiteSheetsFollowTheSitesAsTheyChange)
+{
+    auto open = picker(true);
+    open->setSearchText("example");
+    const QStringList before = open->shownTitles();
+    ASSERT_EQ(before, QStringList({"Docs", "Docs", "News", kPickerLongSiteName}));
+    // Another address for the first "Docs": same names, same order, the address searched anew.
+    const auto first = std::find_if(m_websites->websites().cbegin(), m_websites->websites().cend(),
+                                    [](const RegisteredWebsite& site) { return site.name == "Docs"; });
+    ASSERT_NE(first, m_websites->websites().cend());
+    RegisteredWebsite docs = *first;
+    docs.urlString = "https://c.example/";
+    ASSERT_EQ(m_websites->upsert(docs), std::nullopt);
+    EXPECT_EQ(open->shownTitles(), before);
+    open->setSearchText("c.example");
+    EXPECT_EQ(open->shownTitles(), QStringList({"Docs"}));
+    // Renamed: it moves to its name's place in the open sheet and in one opened afterwards.
+    docs.name = "Zebra";
+    ASSERT_EQ(m_websites->upsert(docs), std::nullopt);
+    open->setSearchText("example");
+    const QStringList renamed{"Docs", "News", "Zebra", kPickerLongSiteName};
+    EXPECT_EQ(open->shownTitles(), renamed);
+    auto again = picker(true);
+    again->setSearchText("example");
+    EXPECT_EQ(again->shownTitles(), renamed);
+    // Removed: offered by neither.
+    ASSERT_EQ(m_websites->remove(docs.id), std::nullopt);
+    const QStringList removed{"Docs", "News", kPickerLongSiteName};
+    EXPECT_EQ(open->shownTitles(), removed);
+    auto later = picker(true);
+    later->setSearchText("EXAMPLE");
+    EXPECT_EQ(later->shownTitles(), removed);
 }
 
 // From the search field, Tab reaches the tiles, the arrows move among them with a ring on the one

@@ -495,6 +495,45 @@ TEST_F(ShortcutLibraryEditorSheetTest, WorkInTheListChangesItsRowsWithoutMakingI
     }
 }
 
+// The services the list can show are found once for the library and the applications: a search
+// lists them as they are now, after another writer changed the library or an application came.
+TEST_F(ShortcutLibraryEditorSheetTest, ASearchListsTheServicesAsTheyAreNow)
+{
+    const QList<CustomShortcutEntry> keys{{"k", "Search", "command+k", "Search", 0.5}};
+    CustomShortcutProfile figma = CustomShortcutProfile::make("Figma");
+    figma.applicationAliases = {"figma"};
+    figma.shortcuts = keys;
+    ASSERT_FALSE(m_store.upsert(figma));
+    CustomShortcutProfile wiki = CustomShortcutProfile::make("Wiki");
+    wiki.webHosts = {"wiki.example.com"};
+    wiki.shortcuts = keys;
+    ASSERT_FALSE(m_store.upsert(wiki));
+    auto view = sheet();
+    const auto listed = [&view](const QString& search) {
+        view->setSearchText(search);
+        QStringList ids;
+        for (const auto& [kind, id] : view->sidebarItems()) {
+            if (kind == Selection::custom) {
+                ids << id;
+            }
+        }
+        return ids;
+    };
+    EXPECT_EQ(listed("i"), QStringList({wiki.id})) << "an application not installed is not listed";
+    // Another writer renames the site and adds one.
+    wiki.name = "Team wiki";
+    ASSERT_FALSE(m_store.upsert(wiki));
+    CustomShortcutProfile mail = CustomShortcutProfile::make("Mail");
+    mail.webHosts = {"mail.example.com"};
+    mail.shortcuts = keys;
+    ASSERT_FALSE(m_store.upsert(mail));
+    EXPECT_EQ(listed("team"), QStringList({wiki.id}));
+    EXPECT_EQ(listed("i"), QStringList({wiki.id, mail.id}));
+    m_installed.append({"Figma", "figma.desktop", QUrl::fromLocalFile("/a/figma.desktop")});
+    view->applicationsChanged();
+    EXPECT_EQ(listed("i"), QStringList({figma.id, wiki.id, mail.id}));
+}
+
 TEST_F(ShortcutLibraryEditorSheetTest, AStepContextOpensTheFirstCatalogProfileThatFits)
 {
     m_installed.append({"Notion", "notion.desktop", QUrl::fromLocalFile("/a/notion.desktop")});
