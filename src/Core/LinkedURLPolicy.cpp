@@ -36,8 +36,7 @@ LinkedURLValidation validate(const QString& text)
 
 QString credentialsRefusal(AppLanguage language)
 {
-    return WebAddressRule::credentialsRefusal(
-        LauncherActionTexts::text(LauncherActionText::linkedURLName, language), language);
+    return LauncherActionTexts::text(LauncherActionText::linkedURLWithCredentials, language);
 }
 
 } // namespace LinkedURLPolicy

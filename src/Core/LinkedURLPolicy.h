@@ -20,6 +20,7 @@ struct LinkedURLValidation {
 // credentials in them; a missing scheme means https.
 namespace LinkedURLPolicy {
 LinkedURLValidation validate(const QString& text);
-// Why a link with a user or password is refused: the words every place that takes an address uses.
+// Why a link with a user or password is refused, under the field, on the save bar and in the
+// launcher's status alike.
 QString credentialsRefusal(AppLanguage language);
 } // namespace LinkedURLPolicy

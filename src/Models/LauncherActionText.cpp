@@ -25,8 +25,10 @@ constexpr TextEntry<LauncherActionText> kLauncherActionTexts[] = {
      "Text copied. Click the destination’s input field and paste."},
     {Action::relayPasteYourself, "送り先を開き、文章をコピーしました。入力欄でCommand＋Vを押してください。",
      "Opened the destination and copied the text. Press Ctrl+V in its input field."},
-    // Named in the refusal of an address with a user or password, as a website is by its name.
-    {Action::linkedURLName, "関連リンク", "the related link"},
+    // A reminder's or event's link is kept as written in the calendar folder: a password there would
+    // lie in the clear, so the link is refused for that reason, said as such.
+    {Action::linkedURLWithCredentials, "関連リンクにユーザー名やパスワードを含めないでください。",
+     "Leave the user name and password out of the related link."},
 };
 } // namespace
 

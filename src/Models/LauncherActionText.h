@@ -20,7 +20,7 @@ enum class LauncherActionText {
     relayPermissionMissing,
     relayPasteInField,
     relayPasteYourself,
-    linkedURLName,
+    linkedURLWithCredentials,
 };
 
 namespace LauncherActionTexts {

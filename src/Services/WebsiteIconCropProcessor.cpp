@@ -16,16 +16,22 @@ namespace {
 // Margins when a picture gives no bitmap: the light window background of the program's panels.
 const QColor kWindowBackground(0xEC, 0xEC, 0xEC);
 
-constexpr int kMaximumFrames = 64;
-
 WebsiteStoreError invalidImage()
 {
     return WebsiteStoreError{WebsiteStoreError::Kind::invalidImage, {}};
 }
 
-// Moves the reader from frame `from` on to frame `to`. Formats that cannot jump (GIF) only go
-// forward, by decoding the frames between, which the reader's allocation limit keeps bounded.
-bool reachFrame(QImageReader& reader, int from, int to)
+// What reaching frames of a format that only goes forward may decode, in pixels: as much as eight
+// frames of the largest picture admitted. The frames' count is no bound of its own; the work is.
+qint64 forwardDecodingBudget(int maximumPixels)
+{
+    return 8LL * maximumPixels * maximumPixels;
+}
+
+// Moves the reader from frame `from` on to frame `to`. Formats that cannot jump only go forward, by
+// decoding the frames between: each within the reader's allocation limit, all together within
+// `budget` pixels, which they use up.
+bool reachFrame(QImageReader& reader, int from, int to, qint64& budget)
 {
     if (to == from || reader.jumpToImage(to)) {
         return true;
@@ -35,27 +41,42 @@ bool reachFrame(QImageReader& reader, int from, int to)
         if (!reader.read(&skipped)) {
             return false;
         }
+        budget -= qint64(skipped.width()) * skipped.height();
+        if (budget < 0) {
+            return false;
+        }
     }
     return true;
+}
+
+// A GIF draws every frame on its one canvas, the picture's size: the first frame is as large as any
+// other, and is all there is to measure. Its reader's count would read the whole file for nothing.
+bool framesShareOneCanvas(const QImageReader& reader)
+{
+    return reader.format() == QByteArrayLiteral("gif");
 }
 
 } // namespace
 
 std::optional<int> largestFrameIndex(QImageReader& reader, int maximumPixels)
 {
-    const int count = std::max(1, reader.imageCount());
-    if (count > kMaximumFrames) {
-        return std::nullopt;
+    const QSize first = reader.size();
+    if (framesShareOneCanvas(reader)) {
+        // The canvas itself is measured once decoded: the reader tells the first frame's own size
+        // where it judges the canvas too large for it, and the decoder keeps the canvas.
+        return first.isValid() ? std::optional<int>(0) : std::nullopt;
     }
+    const int count = std::max(1, reader.imageCount());
+    qint64 budget = forwardDecodingBudget(maximumPixels);
     int bestIndex = 0;
     qint64 bestArea = -1;
     for (int index = 0; index < count; ++index) {
         // A frame that cannot be reached cannot be measured: the picture is refused, not judged by
         // the frames before it.
-        if (index > 0 && !reachFrame(reader, index - 1, index)) {
+        if (index > 0 && !reachFrame(reader, index - 1, index, budget)) {
             return std::nullopt;
         }
-        const QSize size = reader.size();
+        const QSize size = index == 0 ? first : reader.size();
         if (!size.isValid() || size.width() < 1 || size.height() < 1 || size.width() > maximumPixels ||
             size.height() > maximumPixels) {
             return std::nullopt;
@@ -90,7 +111,8 @@ QImage decodedLargestFrame(const QByteArray& bytes, int maximumPixels)
     buffer.seek(0);
     QImageReader frameReader(&buffer, reader.format());
     frameReader.setAllocationLimit(reader.allocationLimit());
-    if (!reachFrame(frameReader, 0, bestIndex)) {
+    qint64 budget = forwardDecodingBudget(maximumPixels);
+    if (!reachFrame(frameReader, 0, bestIndex, budget)) {
         return {};
     }
     QImage image = frameReader.read();

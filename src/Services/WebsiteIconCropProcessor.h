@@ -35,10 +35,11 @@ constexpr int kMaximumPixelSide = 4096;
 // Reads a plain file of at most 5,000,000 bytes whose largest picture measures 1 to 4096 pixels a
 // side; the declared size is read before anything is decoded.
 std::variant<QImage, WebsiteStoreError, IconFileReadError> validatedImage(const QString& path);
-// Walks every frame the reader declares (at most 64), decoding none where the format can jump to a
-// frame (one that only goes forward decodes the frames before the last); the index of the largest,
-// or nothing when a frame declares less than 1 or more than `maximumPixels` a side or cannot be
-// reached.
+// Walks every frame the reader declares, however many, decoding none where the format can jump to a
+// frame (one that only goes forward decodes the frames before the last, within eight times
+// `maximumPixels` squared in all); the index of the largest, or nothing when a frame declares less
+// than 1 or more than `maximumPixels` a side or cannot be reached. A GIF's frames all take the size
+// of its canvas: its first is the largest, the canvas measured once decoded.
 std::optional<int> largestFrameIndex(QImageReader& reader, int maximumPixels);
 // The most a reader may allocate for one frame of at most `maximumPixels` a side (in MB): a picture
 // whose header lies about its size must still not allocate without bound.

@@ -144,8 +144,7 @@ TEST_F(LauncherScheduleEditsTest, ATitleWithAPasswordIsAskedAboutBeforeItIsSaved
     m_model->saveCalendarEdit(event);
     EXPECT_EQ(m_effects->alerts.size(), 4);
     EXPECT_EQ(m_backend.savedEvents.size(), 1);
-    EXPECT_EQ(m_model->statusMessage(),
-              "関連リンク のURLは認証情報を含まない http/https を指定してください。");
+    EXPECT_EQ(m_model->statusMessage(), "関連リンクにユーザー名やパスワードを含めないでください。");
 }
 
 TEST_F(LauncherScheduleEditsTest, AFailedSaveReopensTheEditorWithTheUsersEditsAndTheReason)

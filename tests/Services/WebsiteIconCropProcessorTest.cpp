@@ -79,8 +79,8 @@ TEST_F(WebsiteIconCropProcessorTest, AdmitsOnlyPlainFilesWithinTheLimits)
     EXPECT_TRUE(std::holds_alternative<IconFileReadError>(validatedImage(dir.filePath("missing.png"))));
 }
 
-// Every frame of a picture is measured, also where the format only goes forward: a frame that
-// cannot be reached, or that declares more than the limit, refuses the picture.
+// A GIF is measured by its canvas, which every frame takes, however many frames it has: the frames
+// after the first are not decoded, so neither one beyond the canvas nor a broken one refuses it.
 TEST_F(WebsiteIconCropProcessorTest, EveryFrameOfAPictureIsMeasured)
 {
     const struct {
@@ -89,9 +89,12 @@ TEST_F(WebsiteIconCropProcessorTest, EveryFrameOfAPictureIsMeasured)
         bool admitted;
     } cases[] = {
         {"two-frames.gif", gifBytes(4, 4, {{0, 4, 4}, {0, 4, 4}}), true},
-        // The reader measures the second frame from its own place, 5001 pixels across.
-        {"wide-second.gif", gifBytes(2010, 1, {{0, 2010, 1}, {5000, 1, 1}}), false},
-        {"unreachable-third.gif", gifBytes(4, 4, {{0, 4, 4}, {0, 4, 4, true}, {0, 4, 4}}), false},
+        {"sixty-five-frames.gif", gifBytes(64, 64, std::vector<GifFrame>(65, GifFrame{0, 64, 64})), true},
+        {"wide-second.gif", gifBytes(2010, 1, {{0, 2010, 1}, {5000, 1, 1}}), true},
+        {"unreachable-third.gif", gifBytes(4, 4, {{0, 4, 4}, {0, 4, 4, true}, {0, 4, 4}}), true},
+        {"broken-first.gif", gifBytes(4, 4, {{0, 4, 4, true}, {0, 4, 4}}), false},
+        // The reader tells the first frame's 10 pixels; the canvas decoded is 5000 across.
+        {"wide-canvas.gif", gifBytes(5000, 1, {{0, 10, 1}, {0, 10, 1}}), false},
     };
     for (const auto& c : cases) {
         const auto result = validatedImage(write(c.name, c.bytes));

@@ -138,6 +138,10 @@ TEST_F(WebsiteIconFetcherTest, BrokenPagesStillTryTheFallbacks)
     transport->answer("example.com/", notFound());
     transport->answer("example.com/favicon.ico", ok(filledPng(16, 16, Qt::red)));
     EXPECT_EQ(centre(fetcher().fetchIconPNG(QStringLiteral("https://example.com/"))), QColor(Qt::red));
+    // An animated one counts however many frames it has.
+    transport->answer("example.com/favicon.ico",
+                      ok(gifBytes(64, 64, std::vector<GifFrame>(65, GifFrame{0, 64, 64}))));
+    EXPECT_EQ(centre(fetcher().fetchIconPNG(QStringLiteral("https://example.com/"))), QColor(Qt::red));
 
     transport->answer("example.com/favicon.ico", ok("not a picture"));
     const auto result = fetcher().fetchIconPNG(QStringLiteral("https://example.com/"));

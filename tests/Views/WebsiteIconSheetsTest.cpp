@@ -328,6 +328,21 @@ TEST_F(WebsiteIconRulesSheetTest, InAFixedPlaceAPictureReachesAsFarOnBothSides)
         ASSERT_EQ(step.drawn(), WorkflowActionIcon::Drawn::website);
         roomShows(step.grab().toImage(), WorkflowActionIcon::side, across);
     }
+    // A step drawn with its symbol has its square in the same place, the room left all around it.
+    WorkflowActionIcon symbol({QUuid::createUuid(), WorkflowStep::Kind::copyText, "x"}, &store, {});
+    ASSERT_EQ(symbol.drawn(), WorkflowActionIcon::Drawn::symbol);
+    const QImage drawn = symbol.grab().toImage();
+    const int side = WorkflowActionIcon::side;
+    const int middle = room + side / 2;
+    const QColor outside = drawn.pixelColor(room + side + 1, middle);
+    for (const int at : {room - 1, room + side}) {
+        EXPECT_EQ(drawn.pixelColor(at, middle), outside) << "across at " << at;
+        EXPECT_EQ(drawn.pixelColor(middle, at), outside) << "down at " << at;
+    }
+    for (const int at : {room + 1, room + side - 2}) {
+        EXPECT_NE(drawn.pixelColor(at, middle), outside) << "across at " << at;
+        EXPECT_NE(drawn.pixelColor(middle, at), outside) << "down at " << at;
+    }
 }
 
 // The new rule's group has a semibold title; what it holds (the tile's caption, the text field and

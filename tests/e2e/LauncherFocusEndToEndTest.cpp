@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -290,8 +291,9 @@ TEST_F(LauncherFocusEndToEndTest, RevealWithNothingToShowTheFileKeepsThePanelWit
 // The panel's empty footer under the pointer of the X server, as a user's mouse gives it. A click
 // there, pressed and let go at once while another program's text is still coming over, moves
 // nothing: the panel stays, and stays where it is when the pointer goes on, the frame stored at
-// hiding is the one it had, and the paste lands. Held and dragged past the drag distance, the
-// footer moves the panel, and the new place is stored.
+// hiding is the one it had, and the paste lands. A click whose hand shakes by a pixel less than the
+// drag distance moves nothing either. Held and dragged past the drag distance, the footer moves the
+// panel, and the new place is stored.
 TEST_F(LauncherFocusEndToEndTest, AQuickClickOnTheFooterMovesNothingAndADragMovesThePanel)
 {
     const auto storedFrame = [this] {
@@ -342,6 +344,17 @@ TEST_F(LauncherFocusEndToEndTest, AQuickClickOnTheFooterMovesNothingAndADragMove
     const unsigned long panel = openPanel();
     ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
     ASSERT_EQ(quorlin.windowFrame(panel), shown);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(footer.x()),
+                                           QString::number(footer.y()), "mousedown", "1"}));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove_relative", "--",
+                                           QString::number(QApplication::startDragDistance() - 1), "0"}));
+    QThread::msleep(100);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mouseup", "1"}));
+    QThread::msleep(300);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove_relative", "--", "-150", "-120"}));
+    QThread::msleep(300);
+    EXPECT_EQ(quorlin.windowFrame(panel), shown) << "a click that shook a little moved the panel";
+
     ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(footer.x()),
                                            QString::number(footer.y()), "mousedown", "1"}));
     // The window manager takes over once the program has seen the pointer go the drag distance,

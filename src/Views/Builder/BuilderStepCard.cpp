@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -186,29 +187,38 @@ void BuilderStepCard::mouseMoveEvent(QMouseEvent* event)
     auto* drag = new QDrag(this);
     drag->setMimeData(new BuilderStepDragData(m_step.id));
     drag->setPixmap(grab().scaledToWidth(qMin(width(), 360), Qt::SmoothTransformation));
+    // The toolkit's drag has no form that returns at once. While it runs, the canvas keeps its cards
+    // (it makes them anew only once told the drag ended); the card looks for itself all the same.
+    const QPointer<BuilderStepCard> self(this);
     emit dragStarted();
     drag->exec(Qt::MoveAction);
-    emit dragFinished();
+    if (self) {
+        emit dragFinished();
+    }
 }
 
 void BuilderStepCard::contextMenuEvent(QContextMenuEvent* event)
 {
     const AppLanguage language = m_session.language();
-    QMenu menu(this);
-    QAction* duplicate = menu.addAction(builderText(BuilderText::duplicate, language));
-    duplicate->setEnabled(m_session.draft() &&
-                          m_session.draft()->steps.size() < WorkflowBuilderDraft::maximumSteps);
-    QAction* remove = menu.addAction(builderText(BuilderText::removeShort, language));
+    // Open while the page goes on: the canvas may make its cards anew meanwhile, and the menu goes
+    // with this card. Each entry acts on this card's step by its id, once the menu has closed.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("builderStepMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
     const QUuid id = m_step.id;
     WorkflowBuilderSession* session = &m_session;
-    QAction* chosen = menu.exec(event->globalPos());
-    if (chosen == duplicate) {
+    QAction* duplicate = menu->addAction(builderText(BuilderText::duplicate, language), this, [session, id] {
         QMetaObject::invokeMethod(
             session, [session, id] { session->duplicateStep(id); }, Qt::QueuedConnection);
-    } else if (chosen == remove) {
+    });
+    duplicate->setEnabled(m_session.draft() &&
+                          m_session.draft()->steps.size() < WorkflowBuilderDraft::maximumSteps);
+    menu->addAction(builderText(BuilderText::removeShort, language), this, [session, id] {
         QMetaObject::invokeMethod(
             session, [session, id] { session->removeStep(id); }, Qt::QueuedConnection);
-    }
+    });
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 void BuilderStepCard::dragEnterEvent(QDragEnterEvent* event)

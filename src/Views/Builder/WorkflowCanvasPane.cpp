@@ -287,12 +287,16 @@ void WorkflowCanvasPane::rebuild()
     if (!draft) {
         return;
     }
-    if (m_cardDragged && moveCardsInPlace(*draft)) {
+    if (m_cardDragged) {
+        // The card's drag runs a loop of its own, which returns into the card and the drag it owns:
+        // no card goes while it runs. The cards move where they can, and whatever else changed
+        // meanwhile (another command shown) is made once the drag ends.
+        moveCardsInPlace(*draft);
         m_movedDuringDrag = true;
         return;
     }
     const int scrolled = m_scroll->verticalScrollBar()->value();
-    // The old blocks may be inside their own drag or menu right now: let them go once it ends.
+    // The old blocks may be inside their own handler right now: let them go once it returns.
     FocusHandover handover(m_scroll);
     handover.retire(m_scroll->takeWidget());
     m_flow = new QWidget;

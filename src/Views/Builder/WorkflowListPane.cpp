@@ -276,19 +276,19 @@ WorkflowListPane::WorkflowListPane(WorkflowBuilderSession& session, Services ser
             return;
         }
         const AppLanguage language = m_session.language();
-        QMenu menu;
-        QAction* rename = menu.addAction(builderText(BuilderText::rename, language));
-        QAction* duplicate = menu.addAction(builderText(BuilderText::duplicate, language));
-        QAction* remove = menu.addAction(builderText(BuilderText::delete_, language));
-        QAction* chosen = menu.exec(m_list->viewport()->mapToGlobal(at));
-        if (chosen == rename) {
-            beginRenaming(id);
-        } else if (chosen == duplicate) {
+        // Open while the list goes on: a quiet save or a change from elsewhere may refill it meanwhile.
+        // The menu is the pane's; each entry acts on the card clicked, by its id.
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("workflowCardMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(builderText(BuilderText::rename, language), this, [this, id] { beginRenaming(id); });
+        menu->addAction(builderText(BuilderText::duplicate, language), this, [this, id] {
             m_session.selectWorkflow(id);
             m_session.duplicateCurrentWorkflow();
-        } else if (chosen == remove) {
-            deleteWithConfirmation(id);
-        }
+        });
+        menu->addAction(builderText(BuilderText::delete_, language), this,
+                        [this, id] { deleteWithConfirmation(id); });
+        menu->popup(m_list->viewport()->mapToGlobal(at));
     });
     rebuildFooter();
     rebuild();
@@ -947,6 +947,13 @@ void WorkflowListPane::centreShownCommand()
 bool WorkflowListPane::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport()) {
+        // The right button opens a card's menu only: the list would make the card current, and the
+        // canvas would show its command.
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+             event->type() == QEvent::MouseButtonRelease) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             m_lastPress = static_cast<QMouseEvent*>(event)->position().toPoint();
             m_pressClock.start();

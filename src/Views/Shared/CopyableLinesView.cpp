@@ -192,14 +192,18 @@ void CopyableLinesView::keyPressEvent(QKeyEvent* event)
 
 void CopyableLinesView::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu menu(this);
-    QAction* copyAction = menu.addAction(m_language.text(UiText::editCopy), this, &CopyableLinesView::copy);
+    // Open while the window goes on: the page that holds the list may be closed or made anew
+    // meanwhile, and the menu goes with the list.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* copyAction = menu->addAction(m_language.text(UiText::editCopy), this, &CopyableLinesView::copy);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(selectionModel() && selectionModel()->hasSelection());
-    menu.addSeparator();
+    menu->addSeparator();
     QAction* all =
-        menu.addAction(m_language.text(UiText::editSelectAll), this, &QAbstractItemView::selectAll);
+        menu->addAction(m_language.text(UiText::editSelectAll), this, &QAbstractItemView::selectAll);
     all->setShortcut(QKeySequence::SelectAll);
     all->setEnabled(model() && model()->rowCount() > 0);
-    menu.exec(event->globalPos());
+    menu->popup(event->globalPos());
+    event->accept();
 }

@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDrag>
 #include <QDropEvent>
@@ -46,12 +47,14 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -468,6 +471,47 @@ TEST_F(BuilderListAndIconsTest, APressOnACardNotShownStartsADragOfThatCard)
     settle();
     EXPECT_EQ(shown, QStringList({"user.c"})) << "no card crossed was shown";
     EXPECT_EQ(view->currentIndex().data(WorkflowListModel::idRole).toString(), "user.c");
+}
+
+// A right click on a card not shown opens that card's menu and leaves the shown command shown. The
+// menu is open while the page goes on; an entry chosen acts on the card clicked.
+TEST_F(BuilderListAndIconsTest, ARightClickOnACardOpensItsMenuAndShowsNothingElse)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}});
+    add("user.b", "B", {{Kind::copyText, "1"}});
+    auto builder = view();
+    WorkflowListPane& list = builder->listPane();
+    builder->session().selectWorkflow("user.a");
+    settle();
+    QWidget* viewport = list.list()->viewport();
+    const QPoint at = builderListNameCentre(list, "user.b");
+    const auto rightClick = [&] {
+        // Should the menu wait in a loop of its own, this closes it from inside that loop.
+        QTimer::singleShot(0, [] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                popup->close();
+            }
+        });
+        // As the window sends it: the press, the menu event to the widget under the pointer, the
+        // release.
+        QTest::mousePress(viewport, Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QTest::mouseRelease(viewport, Qt::RightButton, {}, at);
+        return QPointer<QMenu>(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    };
+    QPointer<QMenu> menu = rightClick();
+    ASSERT_TRUE(menu) << "open once the click is handled";
+    settle();
+    EXPECT_EQ(builder->session().draft()->id, "user.a");
+    EXPECT_FALSE(menu) << "closed, and gone";
+
+    menu = rightClick();
+    ASSERT_TRUE(menu);
+    menu->actions().first()->trigger();
+    settle();
+    ASSERT_NE(list.renameField(), nullptr);
+    EXPECT_EQ(builder->session().draft()->id, "user.b") << "renaming opens the card clicked";
 }
 
 // The same with the real pointer through the X server, where the toolkit's drag runs whole: this
@@ -936,6 +980,15 @@ TEST_F(BuilderListAndIconsTest, ACardFollowsTheHostOfItsAddress)
         settle();
         EXPECT_EQ(shown(), std::pair(QString(group), colour)) << address;
     }
+    // A service added to the library, as the builder's library sheet adds one, takes the card that
+    // opens its site at once.
+    draft.steps.first().value = "https://tools.example/?q={query}";
+    builder->session().edit(draft);
+    settle();
+    ASSERT_NE(shown().first, "Tools 1");
+    service("user.shortcut.tools", "Tools", "tools.example", Qt::green);
+    settle();
+    EXPECT_EQ(shown(), std::pair(QString("Tools 1"), QColor(Qt::green)));
 }
 
 // The page shows before its library is read; the cards take the library's services once it is in.

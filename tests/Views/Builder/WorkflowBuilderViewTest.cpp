@@ -8,6 +8,7 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/BuilderStoresTest.h"
+#include "Support/Eventually.h"
 #include "Support/FakeUserDefaults.h"
 #include "Support/TestPalettes.h"
 #include "Support/ViewTestHelpers.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +35,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -245,6 +248,73 @@ TEST_F(WorkflowBuilderViewTest, DraggingACardReordersTheFlowAsThePointerEntersEa
     EXPECT_EQ(point->grab().toImage(), plain);
 }
 
+// The drag of a card runs a loop of its own that returns into the card: the canvas keeps its cards
+// while one is dragged, whatever the draft becomes meanwhile (another command shown), and shows the
+// new draft once the drag ends.
+TEST_F(WorkflowBuilderViewTest, ACardOutlivesItsDragWhateverTheDraftBecomesMeanwhile)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}, {Kind::copyText, "2"}});
+    add("user.b", "B", {{Kind::copyText, "3"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    WorkflowCanvasPane& canvas = builder->canvasPane();
+    session.selectWorkflow("user.a");
+    settle();
+    const QPointer<BuilderStepCard> dragged = canvas.cards().first();
+    emit dragged->dragStarted();
+    session.selectWorkflow("user.b");
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(dragged);
+    emit dragged->dragFinished();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dragged);
+    ASSERT_EQ(canvas.cards().size(), 1);
+    EXPECT_EQ(canvas.cards().first()->step().value, "3");
+}
+
+// A card's menu is open while the page goes on: an entry chosen acts on the card's step, and the
+// menu goes with its card when the canvas makes its cards anew.
+TEST_F(WorkflowBuilderViewTest, ACardsMenuIsOpenWhileThePageGoesOn)
+{
+    add("user.a", "A", {{Kind::copyText, "1"}, {Kind::copyText, "2"}});
+    add("user.b", "B", {{Kind::copyText, "3"}});
+    auto builder = view();
+    WorkflowBuilderSession& session = builder->session();
+    WorkflowCanvasPane& canvas = builder->canvasPane();
+    session.selectWorkflow("user.a");
+    settle();
+    const auto openMenu = [](BuilderStepCard* card) {
+        const QPoint at = card->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, card->mapToGlobal(at));
+        QApplication::sendEvent(card, &event);
+        return QPointer<QMenu>(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    };
+    // Should the menu wait in a loop of its own, this closes it from inside that loop.
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+    });
+    QPointer<QMenu> menu = openMenu(canvas.cards().first());
+    ASSERT_TRUE(menu) << "open once the event is handled";
+    menu->actions().last()->trigger();
+    settle();
+    ASSERT_EQ(session.draft()->steps.size(), 1);
+    EXPECT_EQ(session.draft()->steps.first().value, "2");
+
+    const QPointer<BuilderStepCard> card = canvas.cards().first();
+    menu = openMenu(card);
+    ASSERT_TRUE(menu);
+    session.selectWorkflow("user.b");
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(card);
+    EXPECT_FALSE(menu);
+    EXPECT_EQ(canvas.cards().first()->step().value, "3");
+}
+
 // Pixels of the status line drawn in the green of a done thing.
 int builderStatusGreenPixels(QLabel& line)
 {
@@ -296,12 +366,22 @@ TEST_F(WorkflowBuilderViewTest, PickersChooseOnceAndCloseWithoutChoosing)
     site.name = "Docs";
     site.urlString = "https://docs.example/";
     ASSERT_EQ(m_websites->upsert(site), std::nullopt);
+    RegisteredWebsite gone = site;
+    gone.id = QUuid::createUuid();
+    gone.name = "Gone";
+    gone.urlString = "https://gone.example/";
+    ASSERT_EQ(m_websites->upsert(gone), std::nullopt);
     auto builder = view();
     WorkflowBuilderSession& session = builder->session();
 
     builder->pickWebsite(ResourcePickerTarget::firstOpen());
     auto* websites = builder->findChild<WebsitePickerSheet*>("websitePicker");
     ASSERT_NE(websites, nullptr);
+    EXPECT_TRUE(websites->shownTitles().contains("Docs"));
+    EXPECT_TRUE(websites->shownTitles().contains("Gone"));
+    // A site removed elsewhere while the sheet is open (a bulk import ending, say) is offered no more.
+    m_websites->removeInBackground(gone.id);
+    EXPECT_TRUE(eventually([websites] { return !websites->shownTitles().contains("Gone"); }));
     EXPECT_TRUE(websites->shownTitles().contains("Docs"));
     websites->setSearchText("nothing here");
     EXPECT_TRUE(websites->shownTitles().isEmpty());

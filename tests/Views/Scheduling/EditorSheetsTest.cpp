@@ -161,8 +161,8 @@ TEST(EditorSheetsTest, ALinkWithAPasswordIsRefusedForItsPassword)
     for (const AppLanguage language : AppLanguage::allCases()) {
         SCOPED_TRACE(language.rawValue().toStdString());
         const QString refusal = language == AppLanguage::japanese
-                                    ? "関連リンク のURLは認証情報を含まない http/https を指定してください。"
-                                    : "Give the related link an http/https URL without credentials.";
+                                    ? "関連リンクにユーザー名やパスワードを含めないでください。"
+                                    : "Leave the user name and password out of the related link.";
         CalendarEditorSheet event(eventInputs(language, true));
         ReminderEditorSheet reminder(reminderInputs(language, true));
         const std::function<std::optional<QString>()> saveBarText[] = {

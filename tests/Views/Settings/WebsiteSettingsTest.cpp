@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,6 +50,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QPlainTextEdit>
@@ -737,6 +739,21 @@ TEST_F(WebsiteSettingsTest, ARefusedLineCutByTheListIsShownWholeInItsTip)
     ASSERT_TRUE(eventually([list] { return !list->isCopying(); }));
     const QString copied =
         list->model()->index(0, 0).data().toString() + '\n' + list->model()->index(1, 0).data().toString();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+    // So from its menu, which is open while the sheet goes on.
+    QGuiApplication::clipboard()->clear();
+    // Should the menu wait in a loop of its own, this closes it from inside that loop.
+    QTimer::singleShot(0, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            popup->close();
+        }
+    });
+    QContextMenuEvent menuAsked(QContextMenuEvent::Keyboard, QPoint(4, 4), list->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(list, &menuAsked);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    menu->actions().first()->trigger();
+    ASSERT_TRUE(eventually([list] { return !list->isCopying(); }));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
     // A copy asked for as the sheet closes still reaches the clipboard.
     QGuiApplication::clipboard()->clear();
