@@ -158,24 +158,20 @@ TEST_F(CommandBuilderTest, ThePermissionButtonOpensTheHelpSheet)
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(help->isVisibleTo(builder));
 
-    // The sheet runs its own loop and is gone once closed: what came up is noted there.
-    bool helpShown = false;
-    QWidget* parent = nullptr;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && qobject_cast<QDialog*>(window)) {
-                helpShown = qobject_cast<AccessibilityPermissionHelpSheet*>(window) != nullptr;
-                parent = window->parentWidget();
-                poll.stop();
-                window->close();
-                return;
-            }
-        }
-    });
-    poll.start(20);
+    // The sheet opens as a sheet of the settings window, without a loop of its own: the click
+    // returns with it open.
     help->click();
-    poll.stop();
+    QDialog* shown = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && qobject_cast<QDialog*>(window)) {
+            shown = qobject_cast<QDialog*>(window);
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    const bool helpShown = qobject_cast<AccessibilityPermissionHelpSheet*>(shown) != nullptr;
+    QWidget* parent = shown->parentWidget();
+    EXPECT_EQ(shown->windowModality(), Qt::WindowModal);
+    shown->close();
     EXPECT_TRUE(helpShown);
     EXPECT_EQ(parent, composition.settingsWindow().window());
 }

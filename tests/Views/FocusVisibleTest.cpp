@@ -384,8 +384,8 @@ INSTANTIATE_TEST_SUITE_P(
                             settings->setFileSearchEnabled(true);
                             settings->setSearchScopes({"/srv/one", "/srv/two", "/srv/three"});
                             settings->setExcludedPaths({});
-                            auto* page =
-                                new SearchSettingsPage(*settings, [](QWidget*, const QString&, const auto&) {});
+                            auto* page = new SearchSettingsPage(*settings,
+                                                                [](QWidget*, const QString&, const auto&) {});
                             column->addWidget(page);
                             return [page, defaults, settings] {
                                 return page->findChild<QWidget*>("settings-add-search-folder");

@@ -22,8 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSet>
@@ -84,9 +84,8 @@ const BoxCase kBoxCases[] = {
      }},
     {"commandFileOpenDialog",
      [](QWidget* window, bool& answered) {
-         CommandFileTransfer::widgetDialogs(window, AppLanguage::japanese).chooseOpenPath([&answered](const QString&) {
-             answered = true;
-         });
+         CommandFileTransfer::widgetDialogs(window, AppLanguage::japanese)
+             .chooseOpenPath([&answered](const QString&) { answered = true; });
      }},
     {"commandImportReview",
      [](QWidget* window, bool& answered) {
@@ -178,7 +177,9 @@ TEST_P(WindowModalBoxesTest, BlocksItsWindowOnlyAndLeavesThePanelTheKeys)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, WindowModalBoxesTest, testing::ValuesIn(kBoxCases),
-                         [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BoxCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The answer of a box whose owner went meanwhile is dropped: nothing runs for a place that is gone.
 TEST(WindowModalBoxTest, AnAnswerForAnOwnerThatIsGoneIsDropped)

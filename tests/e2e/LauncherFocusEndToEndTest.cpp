@@ -212,7 +212,7 @@ TEST_F(LauncherFocusEndToEndTest, TheHotKeyOverAQuestionOfTheSettingsWindowGives
     bool shown = false;
     for (int row = 0; row < 4 && !shown; ++row) {
         const qsizetype from = quorlin.output().size();
-        ASSERT_TRUE(quorlin.clickControl(QStringLiteral("builder-row-%1").arg(row), from))
+        ASSERT_TRUE(quorlin.clickControl(QStringLiteral("builder-row-%1").arg(row)))
             << quorlin.output().toStdString();
         shown = quorlin.waitForTextAt("builder shows \"ChatGPTへ渡す\"", from, 3000).has_value();
     }

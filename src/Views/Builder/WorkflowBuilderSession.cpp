@@ -296,10 +296,6 @@ bool WorkflowBuilderSession::saveDraft(bool quietly)
 bool WorkflowBuilderSession::saveOnceAnswered(
     bool quietly, const std::function<void(std::function<void(const SaveAnswers&)>)>& ask)
 {
-    if (m_askingForSave) {
-        return false;
-    }
-    m_askingForSave = true;
     const QString id = m_draft->id;
     // Filled when the answer comes while the question is being put (a caller that answers at once).
     auto saved = std::make_shared<std::optional<bool>>();
@@ -307,7 +303,6 @@ bool WorkflowBuilderSession::saveOnceAnswered(
         if (!guard) {
             return;
         }
-        guard->m_askingForSave = false;
         // The answer is for the draft it was asked about, not for whatever is shown by now.
         if (!guard->m_draft || guard->m_draft->id != id) {
             return;

@@ -225,8 +225,6 @@ private:
     QHash<QString, TypedAddressBaseline> m_typedAddressBaselines;
     // The shown draft's question was answered "keep it" (or nobody could be asked).
     bool m_keptOverNewer = false;
-    // A question of a save is open: a further save waits for its answer instead of asking again.
-    bool m_askingForSave = false;
     WorkflowBuilderHistory m_history{50};
     std::optional<QUuid> m_selectedStepID;
     bool m_triggerIsSelected = false;

@@ -622,7 +622,7 @@ TEST_F(DashboardPageTest, SavingTheShareCardAsksBeforeReplacingTheFileReallyWrit
             name->setText(folder + "/" + typed);
             saveScreenshot(*dialog, "share-card-save-dialog-ja");
             if (answer) {
-                whenShown<QMessageBox>([&, dialog, answer](QMessageBox* box) {
+                whenShown<QMessageBox>([&, dialog, answer, name](QMessageBox* box) {
                     question = box->text();
                     saveScreenshot(*box, "share-card-overwrite-question-ja");
                     box->button(*answer)->click();

@@ -273,7 +273,9 @@ TEST(EditorSheetsTest, ThePickerKeepsAMissingChoiceVisibleAndFilesAreListedOnce)
     EXPECT_TRUE(picker.missingNotice()->isHidden());
 
     const QUrl a = QUrl::fromLocalFile("/tmp/a.pdf");
-    AttachmentPickerCard card(AppLanguage::japanese, [a](QWidget*, const auto& chosen) { chosen(QList<QUrl>{a, a}); });
+    AttachmentPickerCard card(AppLanguage::japanese, [a](QWidget*, const auto& chosen) {
+        chosen(QList<QUrl>{a, a});
+    });
     EXPECT_EQ(card.addButton()->text(), "ファイルを選ぶ");
     EXPECT_EQ(card.addButton()->symbol(), "plus");
     card.chooseAndAdd();
