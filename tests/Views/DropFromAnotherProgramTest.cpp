@@ -52,6 +52,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -598,6 +599,6 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_TheLaterDropTakesThePlaceOfTheA
             eventually([&] { return place.holds().count(m_dragged) == before.count(m_dragged) + 1; }, 8000))
             << place.holds().toStdString() << ", told: " << place.told().toStdString();
         EXPECT_FALSE(place.holds().contains(QStringLiteral("awaited")));
-        EXPECT_EQ(place.told(), QString());
+        EXPECT_EQ(place.told().toStdString(), std::string());
     }
 }
