@@ -346,10 +346,11 @@ TEST_F(LauncherFocusEndToEndTest, AQuickClickOnTheFooterMovesNothingAndADragMove
     ASSERT_EQ(quorlin.windowFrame(panel), shown);
     ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", QString::number(footer.x()),
                                            QString::number(footer.y()), "mousedown", "1"}));
-    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove_relative", "--",
-                                           QString::number(QApplication::startDragDistance() - 1), "0"}));
-    QThread::msleep(100);
-    ASSERT_TRUE(runXdotool(m_x.display(), {"mouseup", "1"}));
+    // The shake and the release at once, as a quick hand gives them: a move started on the shake would
+    // begin after the release and leave the panel following the pointer.
+    ASSERT_TRUE(runXdotool(
+        m_x.display(),
+        {"mousemove_relative", QString::number(QApplication::startDragDistance() - 1), "0", "mouseup", "1"}));
     QThread::msleep(300);
     ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove_relative", "--", "-150", "-120"}));
     QThread::msleep(300);
