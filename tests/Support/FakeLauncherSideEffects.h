@@ -106,11 +106,12 @@ public:
         }
         done(read);
     }
-    LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override
+    void insertIntoCapturedApplication(const QString& text,
+                                       std::function<void(LauncherTextInsertionOutcome)> done) override
     {
         note(QStringLiteral("insert ") + text);
         inserted.append(text);
-        return insertionOutcome;
+        done(insertionOutcome);
     }
     QList<RunningApplicationSnapshot> runningApplications() override
     {

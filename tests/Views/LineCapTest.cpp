@@ -169,9 +169,8 @@ TEST_F(LineCapTest, LongTextsStopAtTheirLinesWithAnEllipsisAndShowWholeInTheTool
              m_settings.setAppLanguage(language);
              m_history.clear();
              m_history.record(text + QStringLiteral("\nsecond line\nthird line"), "Terminal", "App");
-             ActivityHistoryPage page(ActivityHistoryPage::Inputs{m_settings, m_history, &m_activity,
-                                                                  [] { return false; },
-                                                                  [](const QString&) { return true; }});
+             ActivityHistoryPage page(ActivityHistoryPage::Inputs{
+                 m_settings, m_history, &m_activity, {}, [](const QString&) { return true; }});
              page.resize(680, 500);
              page.show();
              settle();

@@ -61,11 +61,20 @@ void DashboardModule::install(FeatureInstallation& installation)
             SettingsCategory::history,
             [&stores, clipboard](SettingsContext& context, SettingsPageHost&) -> QWidget* {
                 AppSettings& settings = context.settings;
-                const auto confirm = [&settings] {
-                    std::unique_ptr<QMessageBox> box(ActivityHistoryPage::clearConfirmation(
-                        settings.appLanguage(), QApplication::activeWindow()));
-                    box->exec();
-                    return ActivityHistoryPage::isClearConfirmed(*box);
+                // A sheet of the settings window: it blocks that window only, and the page takes
+                // the answer when it comes (nothing if the page has gone meanwhile).
+                const auto confirm = [&settings](QWidget* page, std::function<void()> confirmed) {
+                    QMessageBox* box =
+                        ActivityHistoryPage::clearConfirmation(settings.appLanguage(), page->window());
+                    box->setWindowModality(Qt::WindowModal);
+                    QObject::connect(box, &QDialog::finished, page, [box, confirmed = std::move(confirmed)] {
+                        const bool clear = ActivityHistoryPage::isClearConfirmed(*box);
+                        box->deleteLater();
+                        if (clear) {
+                            confirmed();
+                        }
+                    });
+                    box->open();
                 };
                 return new ActivityHistoryPage(
                     {settings, *stores.activityHistory, stores.usageActivity.get(), confirm,

@@ -88,11 +88,14 @@ void PersonalLauncherSideEffects::readClipboardText(
     m_parts.clipboard.readText(std::move(done));
 }
 
-LauncherTextInsertionOutcome PersonalLauncherSideEffects::insertIntoCapturedApplication(const QString& text)
+void PersonalLauncherSideEffects::insertIntoCapturedApplication(
+    const QString& text, std::function<void(LauncherTextInsertionOutcome)> done)
 {
-    return m_parts.textInsertion.insert(text, m_capturedApplication) == TextInsertionService::Result::pasted
-               ? LauncherTextInsertionOutcome::pasted
-               : LauncherTextInsertionOutcome::copiedOnly;
+    m_parts.textInsertion.insert(
+        text, m_capturedApplication, this, [done = std::move(done)](TextInsertionService::Result result) {
+            done(result == TextInsertionService::Result::pasted ? LauncherTextInsertionOutcome::pasted
+                                                                : LauncherTextInsertionOutcome::copiedOnly);
+        });
 }
 
 RunningApplicationSnapshot PersonalLauncherSideEffects::snapshot(const RunningApplication& app)
@@ -141,6 +144,20 @@ std::optional<int> PersonalLauncherSideEffects::runAlert(const AlertRequest& req
     const int answer = m_parts.alerts.run(request);
     m_isPresentingActionDialog = false;
     return answer;
+}
+
+void PersonalLauncherSideEffects::openAlert(const AlertRequest& request, std::function<void(int)> answered)
+{
+    if (m_isPresentingActionDialog) {
+        return;
+    }
+    m_isPresentingActionDialog = true;
+    m_parts.alerts.open(request, this, [this, answered = std::move(answered)](int answer) {
+        m_isPresentingActionDialog = false;
+        if (answered) {
+            answered(answer);
+        }
+    });
 }
 
 bool PersonalLauncherSideEffects::confirm(const QString& title, const QString& detail)
@@ -193,9 +210,11 @@ void PersonalLauncherSideEffects::presentFailure(const QString& title, const QSt
     request.buttons =
         settingsURL ? QStringList{dialogText(UiText::openSystemSettings), dialogText(UiText::buttonClose)}
                     : QStringList{dialogText(UiText::buttonOK)};
-    if (runAlert(request) == 0 && settingsURL) {
-        m_parts.desktop.openUrl(*settingsURL);
-    }
+    openAlert(request, [this, settingsURL](int answer) {
+        if (answer == 0 && settingsURL) {
+            m_parts.desktop.openUrl(*settingsURL);
+        }
+    });
 }
 
 void PersonalLauncherSideEffects::presentNotice(const QString& title, const QString& detail)
@@ -207,7 +226,7 @@ void PersonalLauncherSideEffects::presentNotice(const QString& title, const QStr
     request.buttons = {dialogText(UiText::buttonOK)};
     // Once the notice closes the program has no window left, so the window manager gives the
     // front back to the application the user was in.
-    runAlert(request);
+    openAlert(request, {});
 }
 
 std::optional<RunningApplication>

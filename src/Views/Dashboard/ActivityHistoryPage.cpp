@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -184,9 +185,20 @@ bool ActivityHistoryPage::isClearConfirmed(const QMessageBox& box)
 
 void ActivityHistoryPage::clearHistory()
 {
-    if (m_inputs.confirmClear && !m_inputs.confirmClear()) {
+    if (!m_inputs.confirmClear) {
+        clearConfirmed();
         return;
     }
+    const QPointer<ActivityHistoryPage> self(this);
+    m_inputs.confirmClear(this, [self] {
+        if (self) {
+            self->clearConfirmed();
+        }
+    });
+}
+
+void ActivityHistoryPage::clearConfirmed()
+{
     m_inputs.history.clear();
     if (m_inputs.activity) {
         m_inputs.activity->clear();

@@ -28,8 +28,9 @@ public:
         AppSettings& settings;
         ActivityHistoryStore& history;
         UsageActivityStore* activity = nullptr;
-        // Asks before clearing; true when the user confirmed.
-        std::function<bool()> confirmClear;
+        // Asks before clearing, over the given page, and calls `confirmed` once the user has
+        // confirmed (later: the question belongs to the page's window and nothing waits for it).
+        std::function<void(QWidget* page, std::function<void()> confirmed)> confirmClear;
         // Puts plain text on the clipboard; true when it is there.
         std::function<bool(const QString&)> copyText;
     };
@@ -56,6 +57,7 @@ public:
 
 private:
     void renderList();
+    void clearConfirmed();
     void showRetention();
 
     Inputs m_inputs;

@@ -34,7 +34,12 @@ protected:
     std::unique_ptr<ActivityHistoryPage> page()
     {
         auto page = std::make_unique<ActivityHistoryPage>(
-            ActivityHistoryPage::Inputs{m_settings, m_history, &m_activity, [this] { return m_confirm; },
+            ActivityHistoryPage::Inputs{m_settings, m_history, &m_activity,
+                                        [this](QWidget*, const std::function<void()>& confirmed) {
+                                            if (m_confirm) {
+                                                confirmed();
+                                            }
+                                        },
                                         [this](const QString& text) {
                                             m_copied << text;
                                             return true;
