@@ -140,10 +140,13 @@ public:
         alert(QStringLiteral("submission"), targetName, text);
         return submissionAnswer;
     }
-    void presentFailure(const QString& title, const QString& detail,
-                        const std::optional<QUrl>& settingsURL) override
+    void presentFailure(const QString& title, const QString& detail, const std::optional<QUrl>& settingsURL,
+                        std::function<void()> closed = {}) override
     {
         alert(QStringLiteral("failure"), title, detail, settingsURL);
+        if (closed) {
+            closed();
+        }
     }
     void presentNotice(const QString& title, const QString& detail) override
     {

@@ -58,8 +58,10 @@ public:
     virtual std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) = 0;
     // A failure or a notice returns at once and leaves its alert on screen: it is told from the end of
     // a run, whose callers go on. With a settings address the user may open it from the alert.
+    // `closed` runs once the alert is gone (at once when it was refused).
     virtual void presentFailure(const QString& title, const QString& detail,
-                                const std::optional<QUrl>& settingsURL) = 0;
+                                const std::optional<QUrl>& settingsURL,
+                                std::function<void()> closed = {}) = 0;
     virtual void presentNotice(const QString& title, const QString& detail) = 0;
 
     // Politely asks the application's windows to close. False when it is gone, its process id now

@@ -149,6 +149,10 @@ std::optional<int> PersonalLauncherSideEffects::runAlert(const AlertRequest& req
 void PersonalLauncherSideEffects::openAlert(const AlertRequest& request, std::function<void(int)> answered)
 {
     if (m_isPresentingActionDialog) {
+        // Refused: whatever follows the alert follows at once.
+        if (answered) {
+            answered(-1);
+        }
         return;
     }
     m_isPresentingActionDialog = true;
@@ -200,7 +204,8 @@ std::optional<bool> PersonalLauncherSideEffects::chooseSubmissionMode(const QStr
 }
 
 void PersonalLauncherSideEffects::presentFailure(const QString& title, const QString& detail,
-                                                 const std::optional<QUrl>& settingsURL)
+                                                 const std::optional<QUrl>& settingsURL,
+                                                 std::function<void()> closed)
 {
     AlertRequest request;
     request.style = AlertRequest::Style::warning;
@@ -210,9 +215,12 @@ void PersonalLauncherSideEffects::presentFailure(const QString& title, const QSt
     request.buttons =
         settingsURL ? QStringList{dialogText(UiText::openSystemSettings), dialogText(UiText::buttonClose)}
                     : QStringList{dialogText(UiText::buttonOK)};
-    openAlert(request, [this, settingsURL](int answer) {
+    openAlert(request, [this, settingsURL, closed = std::move(closed)](int answer) {
         if (answer == 0 && settingsURL) {
             m_parts.desktop.openUrl(*settingsURL);
+        }
+        if (closed) {
+            closed();
         }
     });
 }

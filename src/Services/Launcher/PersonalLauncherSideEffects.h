@@ -58,8 +58,8 @@ public:
     bool confirm(const QString& title, const QString& detail) override;
     bool confirmReview(const QString& title, const QString& summary, const QString& fullText) override;
     std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) override;
-    void presentFailure(const QString& title, const QString& detail,
-                        const std::optional<QUrl>& settingsURL) override;
+    void presentFailure(const QString& title, const QString& detail, const std::optional<QUrl>& settingsURL,
+                        std::function<void()> closed = {}) override;
     void presentNotice(const QString& title, const QString& detail) override;
     bool requestQuit(const RunningApplicationSnapshot& application) override;
     void restartApplication(const RunningApplicationSnapshot& application,
