@@ -387,14 +387,19 @@ void AppDelegate::updateDataBackupFinished()
     // backup (with a new time in its name); saving without one lets the writes through, and the
     // next launch tries again since the version stays unrecorded.
     const AppLanguage language = settings() ? settings()->appLanguage() : AppLanguage(AppLanguage::japanese);
-    const int answer =
-        m_environment.alerts->run(updateBackupFailedAlert(language, m_updateBackup->outcome().problem));
-    if (answer == 0) {
-        QTimer::singleShot(0, this, [this] { prepareUpdateDataBackup(); });
-    } else if (answer == 1) {
-        qWarning().noquote() << QStringLiteral("Quorlin: saving without an update backup, as the user chose");
-        DataWriteGate::shared().release();
-    }
+    // Told from the backup's end signal: the answer comes later, never in a wait of its own here.
+    m_environment.alerts->open(updateBackupFailedAlert(language, m_updateBackup->outcome().problem), this,
+                               [this](int answer) {
+                                   if (answer == 0) {
+                                       // A new backup replaces the task whose end may still be on
+                                       // the stack: after it.
+                                       QTimer::singleShot(0, this, [this] { prepareUpdateDataBackup(); });
+                                   } else if (answer == 1) {
+                                       qWarning().noquote() << QStringLiteral(
+                                           "Quorlin: saving without an update backup, as the user chose");
+                                       DataWriteGate::shared().release();
+                                   }
+                               });
 }
 
 void AppDelegate::startGlobalShortcuts()
@@ -452,6 +457,10 @@ void AppDelegate::openLauncher()
     if (!launcher) {
         return;
     }
+    // While an alert waits, the panel could not take the keys: the alert comes forward instead.
+    if (HotKeyController::bringBoxForward()) {
+        return;
+    }
     if (!launcher->isVisible()) {
         launcher->show();
     }
@@ -474,7 +483,7 @@ void AppDelegate::openSettings()
 void AppDelegate::restart()
 {
     const auto error = ApplicationLifecycleController::restart(QCoreApplication::applicationFilePath());
-    if (!error || !m_environment.runAlert) {
+    if (!error || !m_environment.openAlert) {
         return;
     }
     const AppLanguage language = settings() ? settings()->appLanguage() : AppLanguage(AppLanguage::japanese);
@@ -482,7 +491,7 @@ void AppDelegate::restart()
     alert.message = language.text(UiText::restartFailed);
     alert.informativeText = error->description(language);
     alert.buttons = {language.text(UiText::buttonOK)};
-    m_environment.runAlert(alert);
+    m_environment.openAlert(alert, this, {});
 }
 
 void AppDelegate::quit()

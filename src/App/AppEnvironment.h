@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
 class AccessibilityTrust;
 class AlertPresenter;
 class DesktopServices;
@@ -66,8 +68,10 @@ struct AppEnvironment {
     std::function<std::unique_ptr<PanelWindowSystem>()> panelWindowSystem;
     // The desktop's own bindings of Space combinations, in the symbolic-hot-key form.
     std::function<QVariantMap()> symbolicHotKeys;
-    // Runs one of the program's own alerts modally.
-    std::function<AlertAnswer(const HotKeyAlertTexts::Alert&)> runAlert;
+    // Shows one of the program's own alerts and returns at once; the answer comes later, on the main
+    // thread, unless the context is gone by then.
+    std::function<void(const HotKeyAlertTexts::Alert&, QObject* context, std::function<void(AlertAnswer)>)>
+        openAlert;
     std::function<void()> openKeyboardSettings;
     Clock clock = systemClock();
     QString dataFolder; // the folder every store keeps its files in

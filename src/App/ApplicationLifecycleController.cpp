@@ -222,13 +222,29 @@ void endSheets(QWidget* window)
     }
 }
 
-void terminateClosingSheets()
+void endEverySheet()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!qobject_cast<QDialog*>(window)) {
             endSheets(window);
         }
     }
+    // An alert that belongs to no window (one shown while none of the program's was in front) is
+    // closed unanswered as well: whatever waits for it goes on, and does nothing, before the end.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* alert = qobject_cast<QDialog*>(window);
+        if (alert && !alert->parentWidget() && alert->isVisible() &&
+            alert->windowModality() != Qt::NonModal) {
+            endSheets(alert);
+            alert->reject();
+            alert->hide();
+        }
+    }
+}
+
+void terminateClosingSheets()
+{
+    endEverySheet();
     QCoreApplication::exit(0);
 }
 

@@ -96,7 +96,10 @@ std::variant<ApplicationRestartPlan, ApplicationLifecycleError> restartPlan(cons
 // the shell cannot be started; on success the event loop is asked to end and nothing is returned.
 std::optional<ApplicationLifecycleError> restart(const QString& appPath);
 
-// Ends every open sheet (window-modal dialog) of every window, deepest first, then quits.
+// Ends every open sheet (window-modal dialog) of every window, deepest first, and every alert that
+// belongs to no window: each answers as closed unanswered.
+void endEverySheet();
+// Ends every sheet and alert as `endEverySheet` does, then quits.
 void terminateClosingSheets();
 // Ends at most eight sheets attached to one window, each one's own sheets first.
 void endSheets(QWidget* window);

@@ -6,8 +6,11 @@
 #include "App/LauncherPanelController.h"
 #include "Core/SystemShortcutConflictPolicy.h"
 #include "Platform/KeyboardCapture.h"
+#include "Platform/Linux/QtAlertPresenter.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -48,11 +51,16 @@ void HotKeyController::registerHotKey(AppSettings::HotKeyChoice choice)
 
 void HotKeyController::showHotKeyConflict(AppSettings::HotKeyChoice choice)
 {
-    const AlertAnswer answer =
-        m_environment.runAlert(HotKeyAlertTexts::registrationFailed(choice, m_settings.appLanguage()));
-    if (answer.button == 0 && m_openSettings) {
-        m_openSettings();
+    if (!m_environment.openAlert) {
+        return;
     }
+    // Told from a change of the setting, whose page goes on: the answer comes later.
+    m_environment.openAlert(HotKeyAlertTexts::registrationFailed(choice, m_settings.appLanguage()), this,
+                            [this](const AlertAnswer& answer) {
+                                if (answer.button == 0 && m_openSettings) {
+                                    m_openSettings();
+                                }
+                            });
 }
 
 void HotKeyController::notifySystemShortcutConflictIfNeeded()
@@ -70,21 +78,64 @@ void HotKeyController::notifySystemShortcutConflictIfNeeded()
     if (suggestion == current) {
         suggestion.reset();
     }
-    const AlertAnswer answer = m_environment.runAlert(
-        HotKeyAlertTexts::clashNotice(current, conflicts.first(), suggestion, m_settings.appLanguage()));
-    if (answer.suppressionChecked) {
-        m_settings.setSystemShortcutNoticeSuppressed(true);
+    if (!m_environment.openAlert) {
+        return;
     }
-    const int settingsButton = suggestion ? 1 : 0;
-    if (suggestion && answer.button == 0) {
-        m_settings.setHotKey(*suggestion); // the setting's change registers it
-    } else if (answer.button == settingsButton && m_environment.openKeyboardSettings) {
-        m_environment.openKeyboardSettings();
+    m_environment.openAlert(
+        HotKeyAlertTexts::clashNotice(current, conflicts.first(), suggestion, m_settings.appLanguage()), this,
+        [this, suggestion](const AlertAnswer& answer) {
+            if (answer.suppressionChecked) {
+                m_settings.setSystemShortcutNoticeSuppressed(true);
+            }
+            const int settingsButton = suggestion ? 1 : 0;
+            if (suggestion && answer.button == 0) {
+                m_settings.setHotKey(*suggestion); // the setting's change registers it
+            } else if (answer.button == settingsButton && m_environment.openKeyboardSettings) {
+                m_environment.openKeyboardSettings();
+            }
+        });
+}
+
+QWidget* HotKeyController::boxInTheWay()
+{
+    // An alert waits for its answer: a panel shown now would be one the keys never reach (the alert's
+    // window blocks it), or keys meant for the panel would answer an alert hidden behind it.
+    if (QWidget* alert = QtAlertPresenter::shownAlert()) {
+        return alert;
     }
+    // Any box modal to the whole program blocks the panel as well, and an alert that belongs to no
+    // window is the program's question to the user wherever it stands. A box of another window only
+    // blocks that window: the panel comes and takes the keys.
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (qsizetype i = windows.size() - 1; i >= 0; --i) {
+        auto* box = qobject_cast<QDialog*>(windows.at(i));
+        if (box && box->isVisible() &&
+            (box->windowModality() == Qt::ApplicationModal ||
+             (box->windowModality() == Qt::WindowModal && !box->parentWidget()))) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+bool HotKeyController::bringBoxForward()
+{
+    QWidget* box = boxInTheWay();
+    if (!box) {
+        return false;
+    }
+    box->show();
+    box->raise();
+    box->activateWindow();
+    return true;
 }
 
 void HotKeyController::handleLauncherHotKey()
 {
+    // The box comes forward with the keyboard in it, in place of the panel.
+    if (bringBoxForward()) {
+        return;
+    }
     KeyboardCapture* capture = m_environment.keyboardCapture.get();
     const bool wasVisible = m_launcher.isVisible();
     // Keys typed while the panel appears belong to it: the keyboard is taken before the panel is

@@ -12,6 +12,7 @@ class GlobalHotKeys;
 class HotKeyManager;
 class KeyboardCapture;
 class LauncherPanelController;
+class QWidget;
 
 // The launcher hot key: grabbed for the chosen key and again whenever the setting changes, the
 // alert when it cannot be grabbed, the notice shortly after launch that the desktop uses the same
@@ -39,8 +40,13 @@ public:
     void registerHotKey(AppSettings::HotKeyChoice choice);
     void showHotKeyConflict(AppSettings::HotKeyChoice choice);
     void notifySystemShortcutConflictIfNeeded();
-    // The launcher hot key was pressed.
+    // The launcher hot key was pressed: the panel comes or goes, unless a box that keeps the panel
+    // from the keyboard waits for an answer; that box comes forward instead.
     void handleLauncherHotKey();
+    // The alert or the program-wide modal box that waits for an answer; none when the panel is free.
+    static QWidget* boxInTheWay();
+    // Brings that box forward with the keyboard; false when there is none.
+    static bool bringBoxForward();
 
 private:
     AppEnvironment& m_environment;

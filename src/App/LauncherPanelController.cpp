@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
@@ -25,7 +24,7 @@
 
 namespace {
 
-// How long show() waits for the window system to hand the panel the keyboard.
+// How long after show() the panel keeps asking the window system for the keyboard.
 constexpr int activationWaitMs = 300;
 constexpr int activationTickMs = 5;
 
@@ -86,6 +85,8 @@ LauncherPanelController::LauncherPanelController(LauncherModel& model, AppSettin
     connect(m_view, &LauncherView::systemMoveStarted, this,
             [this] { m_systemMoveStart = QDeadlineTimer(kSystemMoveFocusLossMs); });
     // A drag moves the panel many times a second; the frame is written once it rests (and on hiding).
+    m_activationTimer.setInterval(activationTickMs);
+    connect(&m_activationTimer, &QTimer::timeout, this, &LauncherPanelController::activationTick);
     m_frameSaveTimer.setSingleShot(true);
     m_frameSaveTimer.setInterval(400);
     connect(&m_frameSaveTimer, &QTimer::timeout, this, &LauncherPanelController::saveFrame);
@@ -136,8 +137,8 @@ void LauncherPanelController::show()
     m_panel->raise();
     m_panel->activateWindow();
     focusSearchField();
-    activateAndWait();
     m_isShowing = false;
+    startActivationWait();
 
     QPointer<LauncherPanelController> guard(this);
     QTimer::singleShot(0, this, [guard] {
@@ -153,34 +154,43 @@ void LauncherPanelController::show()
     });
 }
 
-void LauncherPanelController::activateAndWait()
+void LauncherPanelController::startActivationWait()
 {
-    // Keys typed right after the hot key must reach the field, not the program that was in front:
-    // wait (briefly, without handling input) until the window system has given the panel the
-    // keyboard. Keys that arrive meanwhile stay queued for the field.
-    QElapsedTimer elapsed;
-    elapsed.start();
-    bool focusTaken = false;
-    // The loop sleeps until the window system answers; the ticks wake it to ask for the focus again
-    // until the panel is viewable, and to notice the end of the wait.
-    QTimer tick;
-    tick.start(activationTickMs);
-    while (elapsed.elapsed() < activationWaitMs) {
-        if (m_windowSystem && !focusTaken) {
-            focusTaken = m_windowSystem->takeFocus(quintptr(m_panel->winId()));
-        }
-        if (m_panel->isActiveWindow() && m_view->searchField()->hasFocus()) {
-            return;
-        }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-        if (m_panel->isActiveWindow()) {
+    // Keys typed right after the hot key must reach the field, not the program that was in front.
+    // The window system hands the panel the keyboard a moment after it is shown: ask again on every
+    // tick until the panel has it (or a short while has passed), without a loop of our own, so that
+    // nothing runs under a caller of show(). Keys typed meanwhile are held for the panel by the hot
+    // key's capture.
+    m_activationDeadline = QDeadlineTimer(activationWaitMs);
+    m_focusTaken = false;
+    activationTick();
+    if (!m_panel->isActiveWindow() || !m_view->searchField()->hasFocus()) {
+        m_activationTimer.start();
+    }
+}
+
+void LauncherPanelController::activationTick()
+{
+    if (!m_panel->isVisible() || m_activationDeadline.hasExpired()) {
+        m_activationTimer.stop();
+        return;
+    }
+    if (m_windowSystem && !m_focusTaken) {
+        m_focusTaken = m_windowSystem->takeFocus(quintptr(m_panel->winId()));
+    }
+    if (m_panel->isActiveWindow()) {
+        if (!m_view->searchField()->hasFocus()) {
             focusSearchField();
+        }
+        if (m_view->searchField()->hasFocus()) {
+            m_activationTimer.stop();
         }
     }
 }
 
 void LauncherPanelController::hide()
 {
+    m_activationTimer.stop();
     m_reclaimFocusUntil = QDeadlineTimer(0);
     m_systemMoveStart = QDeadlineTimer(0);
     removeOutsideClickMonitoring();

@@ -35,7 +35,7 @@ public:
     ~LauncherPanelController() override;
 
     // Prepares the model for a new presentation, places the panel, shows and activates it and
-    // focuses the search field before it returns.
+    // focuses the search field; the keyboard comes a moment later, when the window system hands it.
     void show();
     // Closes the editors and any composition, and hides the panel.
     void hide();
@@ -74,7 +74,8 @@ private:
     void placeInitially(const QSize& size);
     void keepOnScreen();
     void focusSearchField();
-    void activateAndWait();
+    void startActivationWait();
+    void activationTick();
     void resizeToView();
     void saveFrame();
     void installOutsideClickMonitoring();
@@ -101,5 +102,9 @@ private:
     QDeadlineTimer m_systemMoveStart{0};
     QMetaObject::Connection m_focusConnection;
     QTimer m_frameSaveTimer;
+    // Asks for the keyboard after the panel is shown, until it has it or the deadline passes.
+    QTimer m_activationTimer;
+    QDeadlineTimer m_activationDeadline{0};
+    bool m_focusTaken = false;
     QDeadlineTimer m_reclaimFocusUntil{0};
 };

@@ -32,36 +32,49 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 
 namespace {
 
-AlertAnswer runMessageBox(const HotKeyAlertTexts::Alert& alert)
+void openMessageBox(const HotKeyAlertTexts::Alert& alert, QObject* context,
+                    std::function<void(AlertAnswer)> answered)
 {
-    QMessageBox box;
-    box.setIcon(QMessageBox::Warning);
-    box.setIconPixmap(QPixmap::fromImage(QuorlinProductIcon::alertImage()));
-    box.setWindowTitle(QStringLiteral("Quorlin"));
-    box.setTextFormat(Qt::PlainText);
-    box.setText(alert.message);
-    box.setInformativeText(alert.informativeText);
+    // Belongs to no window and blocks none: the tray's menu and the panel stay live while it waits.
+    auto* box = new QMessageBox;
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setIconPixmap(QPixmap::fromImage(QuorlinProductIcon::alertImage()));
+    box->setWindowTitle(QStringLiteral("Quorlin"));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(alert.message);
+    box->setInformativeText(alert.informativeText);
     QList<QAbstractButton*> buttons;
     for (qsizetype i = 0; i < alert.buttons.size(); ++i) {
         buttons.append(
-            box.addButton(alert.buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+            box->addButton(alert.buttons.at(i), i == 0 ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     }
     if (!buttons.isEmpty()) {
-        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+        box->setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
     }
     QCheckBox* check = nullptr;
     if (!alert.suppressionTitle.isEmpty()) {
-        check = new QCheckBox(alert.suppressionTitle, &box);
-        box.setCheckBox(check);
+        check = new QCheckBox(alert.suppressionTitle, box);
+        box->setCheckBox(check);
     }
-    box.activateWindow();
-    box.exec();
-    return AlertAnswer{int(buttons.indexOf(box.clickedButton())), check && check->isChecked()};
+    const QPointer<QObject> guard(context);
+    QObject::connect(
+        box, &QDialog::finished, box, [box, buttons, check, guard, answered = std::move(answered)](int) {
+            const AlertAnswer answer{int(buttons.indexOf(box->clickedButton())), check && check->isChecked()};
+            box->deleteLater();
+            if (guard && answered) {
+                answered(answer);
+            }
+        });
+    box->open();
+    box->raise();
+    box->activateWindow();
 }
 
 // The desktop's own keyboard shortcut settings, whichever desktop is installed.
@@ -125,7 +138,7 @@ AppEnvironment make()
         return std::make_unique<X11PanelWindowSystem>(x11);
     };
     environment.symbolicHotKeys = [] { return SystemShortcutReader::symbolicHotKeys(); };
-    environment.runAlert = runMessageBox;
+    environment.openAlert = openMessageBox;
     environment.openKeyboardSettings = openDesktopKeyboardSettings;
     environment.clock = systemClock();
     environment.dataFolder = QuorlinPaths::applicationSupportDirectory();

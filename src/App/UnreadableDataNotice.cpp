@@ -139,8 +139,9 @@ void UnreadableDataNotice::tell()
         }
     });
     m_showing = true;
-    m_alerts.run(request);
-    m_showing = false;
-    // Found while the alert was open: told next, in one alert of their own.
-    m_soon.start();
+    m_alerts.open(request, this, [this](int) {
+        m_showing = false;
+        // Found while the alert was open: told next, in one alert of their own.
+        m_soon.start();
+    });
 }

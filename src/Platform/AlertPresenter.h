@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// A modal alert of the program: it blocks until the user answers.
+#include <functional>
+
+class QObject;
+
+// An alert of the program: modal to the window it belongs to, answered with one of its buttons.
 struct AlertRequest {
     enum class Style { informational, warning, critical };
 
@@ -27,6 +31,12 @@ class AlertPresenter {
 public:
     virtual ~AlertPresenter() = default;
 
-    // The index of the button the user chose, or -1 when the alert was closed otherwise.
+    // The index of the button the user chose, or -1 when the alert was closed otherwise. Waits for the
+    // answer in a loop of its own: only for a caller that nothing run meanwhile can free or rebuild.
     virtual int run(const AlertRequest& request) = 0;
+
+    // Shows the alert and returns at once; `answered` gets the same index once the user has chosen,
+    // on the main thread, unless `context` is gone by then. A caller that must not wait (a handler of
+    // a process, a timer or a run that goes on meanwhile) asks this way.
+    virtual void open(const AlertRequest& request, QObject* context, std::function<void(int)> answered) = 0;
 };

@@ -107,18 +107,21 @@ void ApprovedScriptRunner::run(const QString& relativePath, const QString& query
     auto* grace = new QTimer(process);
     grace->setSingleShot(true);
 
+    // Each handler answers last: the answer may show an alert and wait for it, and while it waits the
+    // script may end and the process go with its timers. Nothing of the process is touched after it.
     connect(process, &QProcess::finished, this, [process, state](int exitCode, QProcess::ExitStatus status) {
         const bool succeeded = status == QProcess::NormalExit && exitCode == 0;
+        process->deleteLater();
         state->answer(succeeded ? std::nullopt
                                 : std::optional<WorkflowStepError>(WorkflowStepError::Code::executableLoad));
-        process->deleteLater();
     });
     connect(process, &QProcess::errorOccurred, this, [process, state](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             // Qt's own words stay in the English form; the Japanese one is whole without them.
-            state->answer(WorkflowStepError(FailureTexts::reason(
-                FailureText::stepScriptNotStarted, {FailureReason(QString(), process->errorString())})));
+            const QString why = process->errorString();
             process->deleteLater();
+            state->answer(WorkflowStepError(
+                FailureTexts::reason(FailureText::stepScriptNotStarted, {FailureReason(QString(), why)})));
         }
     });
     connect(limit, &QTimer::timeout, this, [process, grace, state] {
@@ -126,8 +129,8 @@ void ApprovedScriptRunner::run(const QString& relativePath, const QString& query
             return;
         }
         process->terminate();
-        state->answer(WorkflowStepError::Code::userCancelled);
         grace->start();
+        state->answer(WorkflowStepError::Code::userCancelled);
     });
     connect(grace, &QTimer::timeout, this, [process] {
         if (process->state() != QProcess::NotRunning) {

@@ -105,16 +105,18 @@ void UpdateNotifier::present(const LatestRelease& release)
     notice.buttons = {language.text(UiText::updateDownload), language.text(UiText::updateLater),
                       language.text(UiText::updateSkipVersion)};
     notice.activatesProgram = true;
-    const int answer = m_alerts.run(notice);
-    if (answer == 0) {
-        m_downloader.downloadAndOpen(
-            release, this, [this](const VerifiedUpdateDownloader::Outcome& outcome) { report(outcome); });
-        return;
-    }
-    if (answer == 2) {
-        m_defaults.setInteger(skippedBuildKey, release.build);
-    }
-    emit checkFinished();
+    // Asked from the end of a download: the answer comes later, never in a wait of its own here.
+    m_alerts.open(notice, this, [this, release](int answer) {
+        if (answer == 0) {
+            m_downloader.downloadAndOpen(
+                release, this, [this](const VerifiedUpdateDownloader::Outcome& outcome) { report(outcome); });
+            return;
+        }
+        if (answer == 2) {
+            m_defaults.setInteger(skippedBuildKey, release.build);
+        }
+        emit checkFinished();
+    });
 }
 
 void UpdateNotifier::report(const VerifiedUpdateDownloader::Outcome& outcome)
@@ -131,7 +133,8 @@ void UpdateNotifier::report(const VerifiedUpdateDownloader::Outcome& outcome)
             kTexts, failed ? UpdateText::downloadFailedDetail : UpdateText::notOpenedDetail, language);
         alert.buttons = {language.text(UiText::buttonOK)};
         alert.activatesProgram = true;
-        m_alerts.run(alert);
+        m_alerts.open(alert, this, [this](int) { emit checkFinished(); });
+        return;
     }
     emit checkFinished();
 }

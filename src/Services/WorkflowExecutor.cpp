@@ -201,7 +201,8 @@ void WorkflowExecutor::perform(const WorkflowExecutionCommand& command)
             return;
         }
         self->stepDone(generation, error);
-        if (generation == self->m_generation && self->m_run && !self->m_run->waiting) {
+        // Ending the run answers its caller, who may show an alert and wait: the executor may be gone.
+        if (self && generation == self->m_generation && self->m_run && !self->m_run->waiting) {
             self->next();
         }
     };

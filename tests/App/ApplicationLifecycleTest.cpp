@@ -315,6 +315,30 @@ TEST(EndSheetsTest, InnerSheetEndsBeforeTheOuterOne)
     EXPECT_FALSE(outer->isVisible());
 }
 
+// Quitting from the tray while an alert of the launcher waits in its own loop: the alert is closed
+// unanswered and what asked it goes on before the program ends, as is an alert that belongs to no
+// window.
+TEST(EndSheetsTest, QuittingClosesTheAlertsThatWaitForAnAnswer)
+{
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    panel.show();
+    QtAlertPresenter presenter;
+    AlertRequest request;
+    request.title = "Webページを開きますか？";
+    request.buttons = {"実行", "キャンセル"};
+    QMessageBox lone; // an alert shown while no window of the program was in front
+    lone.setWindowModality(Qt::WindowModal);
+    QSignalSpy loneRejected(&lone, &QDialog::rejected);
+    QTimer::singleShot(0, [&lone] {
+        lone.open();
+        // The tray's Quit, chosen while both wait (the test's loops go on: the quit itself left out).
+        QTimer::singleShot(0, [] { ApplicationLifecycleController::endEverySheet(); });
+    });
+    EXPECT_EQ(presenter.run(request), -1);
+    EXPECT_EQ(loneRejected.count(), 1);
+    EXPECT_FALSE(lone.isVisible());
+}
+
 using LaunchAtLoginTest = TemporaryHomeTest;
 
 TEST_F(LaunchAtLoginTest, WritesAndRemovesTheAutostartEntry)

@@ -1,5 +1,6 @@
 #include "Platform/Linux/QtAlertPresenter.h"
 #include "Platform/Linux/FullTextReviewView.h"
+#include "Support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -130,6 +133,83 @@ TEST(QtAlertPresenterTest, AnAlertBelongsToTheWindowThatStaysAboveTheOthers)
     answerFirst();
     EXPECT_EQ(presenter.run(request), 0);
     EXPECT_EQ(owner, &other);
+}
+
+// An alert blocks the window it belongs to and no other: the tray's menu (here a window of its own)
+// stays live while the alert waits, whichever way it is asked.
+TEST(QtAlertPresenterTest, AnAlertBlocksItsOwnWindowOnly)
+{
+    QWidget panel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto* panelButton = new QPushButton("panel", &panel);
+    panel.show();
+    QPushButton tray("tray");
+    tray.move(400, 400);
+    tray.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tray));
+    int trayClicks = 0;
+    int panelClicks = 0;
+    QObject::connect(&tray, &QPushButton::clicked, [&trayClicks] { ++trayClicks; });
+    QObject::connect(panelButton, &QPushButton::clicked, [&panelClicks] { ++panelClicks; });
+    QtAlertPresenter presenter;
+    AlertRequest request;
+    request.title = "Webページを開きますか？";
+    request.buttons = {"実行", "キャンセル"};
+
+    // Through the windows, as the window system's clicks come: a window blocked by a modal one
+    // never sees them.
+    const auto clickTray = [&tray] {
+        QTest::mouseClick(tray.windowHandle(), Qt::LeftButton, {}, tray.rect().center());
+    };
+    QTimer::singleShot(0, [&] {
+        clickTray();
+        QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, panelButton->geometry().center());
+        auto* box = qobject_cast<QMessageBox*>(QtAlertPresenter::shownAlert());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+        box->buttons().constLast()->click();
+    });
+    EXPECT_EQ(presenter.run(request), 1);
+    EXPECT_EQ(trayClicks, 1) << "the alert of the panel blocked the tray";
+    EXPECT_EQ(panelClicks, 0) << "the panel took a click under its alert";
+
+    std::optional<int> answer;
+    presenter.open(request, &panel, [&answer](int chosen) { answer = chosen; });
+    EXPECT_FALSE(answer.has_value()) << "open waited for the answer";
+    auto* box = qobject_cast<QMessageBox*>(QtAlertPresenter::shownAlert());
+    ASSERT_NE(box, nullptr);
+    clickTray();
+    EXPECT_EQ(trayClicks, 2);
+    box->buttons().constFirst()->click();
+    EXPECT_EQ(answer, 0);
+    ASSERT_TRUE(eventually([] { return QtAlertPresenter::shownAlert() == nullptr; }));
+}
+
+// An alert asked without waiting answers once: with its button, or with -1 when its window goes
+// first; a caller that is gone hears nothing.
+TEST(QtAlertPresenterTest, AnAlertThatDoesNotWaitAnswersOnceOrNotAtAllForAGoneCaller)
+{
+    auto panel =
+        std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    panel->show();
+    QtAlertPresenter presenter;
+    AlertRequest request;
+    request.title = "コマンドが途中で止まりました";
+    request.buttons = {"OK"};
+    QList<int> answers;
+    presenter.open(request, panel.get(), [&answers](int chosen) { answers.append(chosen); });
+    QObject caller;
+    presenter.open(request, &caller, [&answers](int chosen) { answers.append(chosen); });
+    panel.reset();
+    EXPECT_EQ(answers, QList<int>({-1, -1}));
+
+    auto gone = std::make_unique<QObject>();
+    presenter.open(request, gone.get(), [&answers](int chosen) { answers.append(chosen); });
+    gone.reset();
+    QWidget* left = QtAlertPresenter::shownAlert();
+    ASSERT_NE(left, nullptr);
+    qobject_cast<QMessageBox*>(left)->buttons().constFirst()->click();
+    EXPECT_EQ(answers, QList<int>({-1, -1}));
 }
 
 TEST(QtAlertPresenterTest, TheReviewBoxIsReadOnlyAndNamed)

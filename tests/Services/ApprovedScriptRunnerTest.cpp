@@ -1,5 +1,6 @@
 #include "Services/ApprovedScriptRunner.h"
 #include "Models/WorkflowValidationError.h"
+#include "Support/Eventually.h"
 #include "Support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -156,6 +159,40 @@ TEST_F(ApprovedScriptRunnerTest, TimeLimitTerminatesThenKillsAndReaps)
         waitUntilReaped(runner);
         EXPECT_EQ(runner.activeProcessCount(), 0) << script.toStdString();
     }
+}
+
+// The step's answer may show an alert and wait in its loop; the stopped script ends and is reaped
+// meanwhile, its process and timers freed. The runner touches nothing of them after answering, and
+// the script is still reaped.
+TEST_F(ApprovedScriptRunnerTest, AnAnswerThatWaitsWhileTheStoppedScriptIsReapedIsSafe)
+{
+    ApprovedScriptRunner runner(scripts(), nullptr, 200ms, 300ms);
+    writeScript("slow.sh", "exec sleep 60");
+    bool answered = false;
+    std::optional<WorkflowStepError> result;
+    bool reapedWhileOpen = false;
+    runner.run("slow.sh", "in", [&](std::optional<WorkflowStepError> error) {
+        answered = true;
+        result = std::move(error);
+        // The alert: open until the script is gone, as a user slow to answer leaves it.
+        QEventLoop alert;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, &alert, [&] {
+            if (runner.activeProcessCount() == 0) {
+                reapedWhileOpen = true;
+                alert.quit();
+            }
+        });
+        look.start(10);
+        QTimer::singleShot(10000, &alert, &QEventLoop::quit);
+        alert.exec();
+    });
+    ASSERT_TRUE(eventually([&answered] { return answered; }, 30000));
+    EXPECT_EQ(result, WorkflowStepError(WorkflowStepError::Code::userCancelled));
+    EXPECT_TRUE(reapedWhileOpen);
+    // Whatever the runner left (a timer started on freed memory) would act now.
+    ASSERT_TRUE(afterTimersDueWithin(600));
+    EXPECT_EQ(runner.activeProcessCount(), 0);
 }
 
 } // namespace

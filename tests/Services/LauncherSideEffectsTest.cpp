@@ -1,5 +1,6 @@
 #include "Services/Launcher/PersonalLauncherSideEffects.h"
 #include "Services/Launcher/TextInsertionService.h"
+#include "Support/Eventually.h"
 #include "Support/FakeAccessibilityTrust.h"
 #include "Support/FakeAlertPresenter.h"
 #include "Support/FakeDesktopServices.h"
@@ -32,10 +33,22 @@ protected:
     TextInsertionService service()
     {
         // The window manager "acts" during the wait: whatever the test put in `frontAfterWait`.
-        return TextInsertionService(m_clipboard, m_trust, m_running, m_keys, [this](int milliseconds) {
-            m_waits.append(milliseconds);
-            m_running.frontmost = m_frontAfterWait;
-        });
+        return TextInsertionService(m_clipboard, m_trust, m_running, m_keys,
+                                    [this](int milliseconds, QObject*, const std::function<void()>& then) {
+                                        m_waits.append(milliseconds);
+                                        m_running.frontmost = m_frontAfterWait;
+                                        then();
+                                    });
+    }
+
+    // The result of one insertion; absent when it never answered.
+    std::optional<TextInsertionService::Result> insert(const QString& text,
+                                                       const std::optional<RunningApplication>& into)
+    {
+        std::optional<TextInsertionService::Result> result;
+        TextInsertionService inserting = service();
+        inserting.insert(text, into, nullptr, [&result](TextInsertionService::Result r) { result = r; });
+        return result;
     }
 
     FakeTextClipboard m_clipboard;
@@ -50,7 +63,7 @@ TEST_F(TextInsertionTest, PastesWithCtrlVOnceTheCapturedApplicationIsInFront)
 {
     const RunningApplication editor = application(41, 0x400001, "Editor");
     m_frontAfterWait = editor;
-    EXPECT_EQ(service().insert("こんにちは", editor), TextInsertionService::Result::pasted);
+    EXPECT_EQ(insert("こんにちは", editor), TextInsertionService::Result::pasted);
     EXPECT_EQ(m_clipboard.contents, "こんにちは");
     EXPECT_EQ(m_running.activations, QList<quint32>{0x400001});
     EXPECT_EQ(m_waits, QList<int>{120});
@@ -86,7 +99,7 @@ TEST_F(TextInsertionTest, EveryReasonNotToPasteLeavesTheTextOnTheClipboard)
         m_trust.trusted = c.trusted;
         m_running.activationSucceeds = c.activationSucceeds;
         m_frontAfterWait = c.frontAfterWait;
-        EXPECT_EQ(service().insert("secret plan", c.captured), TextInsertionService::Result::copiedOnly);
+        EXPECT_EQ(insert("secret plan", c.captured), TextInsertionService::Result::copiedOnly);
         EXPECT_EQ(m_clipboard.contents, "secret plan");
         EXPECT_TRUE(m_keys.posted.isEmpty());
     }
@@ -98,7 +111,33 @@ TEST_F(TextInsertionTest, ARestartedProgramWithTheSameProcessIdIsNotTheCapturedO
     RunningApplication reused = editor;
     reused.processStartTime += 5;
     m_frontAfterWait = reused;
-    EXPECT_EQ(service().insert("x", editor), TextInsertionService::Result::copiedOnly);
+    EXPECT_EQ(insert("x", editor), TextInsertionService::Result::copiedOnly);
+}
+
+// The wait for the window manager runs on the event loop without a loop of its own: the caller gets
+// control back at once, the paste comes after the wait, and nothing is pasted or answered once the
+// owner of the insertion is gone.
+TEST_F(TextInsertionTest, ThePasteWaitsOnATimerAndStopsWithItsOwner)
+{
+    const RunningApplication editor = application(41, 0x400001, "Editor");
+    m_running.frontmost = editor;
+    TextInsertionService inserting(m_clipboard, m_trust, m_running, m_keys);
+    auto owner = std::make_unique<QObject>();
+    std::optional<TextInsertionService::Result> result;
+    inserting.insert("こんにちは", editor, owner.get(),
+                     [&result](TextInsertionService::Result r) { result = r; });
+    EXPECT_FALSE(result.has_value()) << "answered from inside a wait";
+    EXPECT_TRUE(m_keys.posted.isEmpty());
+    ASSERT_TRUE(eventually([&result] { return result.has_value(); }));
+    EXPECT_EQ(result, TextInsertionService::Result::pasted);
+    EXPECT_EQ(m_keys.posted.size(), 1);
+
+    result.reset();
+    inserting.insert("again", editor, owner.get(), [&result](TextInsertionService::Result r) { result = r; });
+    owner.reset();
+    ASSERT_TRUE(afterTimersDueWithin(3 * TextInsertionService::kActivationDelayMilliseconds));
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(m_keys.posted.size(), 1) << "pasted for an owner that is gone";
 }
 
 class PersonalSideEffectsTest : public TemporaryHomeTest {
@@ -107,7 +146,10 @@ protected:
         : m_effects(PersonalLauncherSideEffects::Parts{
               m_desktop, m_clipboard, m_defaults, m_running, m_alerts,
               TextInsertionService(m_clipboard, m_trust, m_running, m_keys,
-                                   [this](int) { m_running.frontmost = m_running.applications.value(0); }),
+                                   [this](int, QObject*, const std::function<void()>& then) {
+                                       m_running.frontmost = m_running.applications.value(0);
+                                       then();
+                                   }),
               [this](const QString& path, const QList<QUrl>& urls) {
                   m_launches.append({path, urls});
                   return m_launchSucceeds;
@@ -180,12 +222,16 @@ TEST_F(PersonalSideEffectsTest, InsertionPastesIntoTheApplicationCapturedAtPrese
     m_running.applications = {*m_running.frontmost};
     m_effects.captureFrontmostApplication();
     m_running.frontmost = application(99, 0x900001, "Quorlin"); // the panel is in front now
-    EXPECT_EQ(m_effects.insertIntoCapturedApplication("hello"), LauncherTextInsertionOutcome::pasted);
+    std::optional<LauncherTextInsertionOutcome> outcome;
+    const auto keep = [&outcome](LauncherTextInsertionOutcome o) { outcome = o; };
+    m_effects.insertIntoCapturedApplication("hello", keep);
+    EXPECT_EQ(outcome, LauncherTextInsertionOutcome::pasted);
     EXPECT_EQ(m_running.activations, QList<quint32>{0x400001});
 
     m_running.frontmost.reset();
     m_effects.captureFrontmostApplication();
-    EXPECT_EQ(m_effects.insertIntoCapturedApplication("again"), LauncherTextInsertionOutcome::copiedOnly);
+    m_effects.insertIntoCapturedApplication("again", keep);
+    EXPECT_EQ(outcome, LauncherTextInsertionOutcome::copiedOnly);
     EXPECT_EQ(m_clipboard.contents, "again");
 }
 

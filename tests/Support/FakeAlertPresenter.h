@@ -3,6 +3,8 @@
 #include "Platform/AlertPresenter.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -23,5 +25,15 @@ public:
             once();
         }
         return answer;
+    }
+
+    // Answered at once, as `run` is, unless the context went while the alert was "on screen".
+    void open(const AlertRequest& request, QObject* context, std::function<void(int)> answered) override
+    {
+        const QPointer<QObject> guard(context);
+        const int chosen = run(request);
+        if (guard && answered) {
+            answered(chosen);
+        }
     }
 };

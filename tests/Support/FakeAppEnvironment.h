@@ -73,9 +73,12 @@ struct FakeAppEnvironment {
         env.motion = motion;
         env.panelWindowSystem = [log = panel] { return std::make_unique<FakePanelWindowSystem>(log); };
         env.symbolicHotKeys = [this] { return symbolicHotKeys; };
-        env.runAlert = [this](const HotKeyAlertTexts::Alert& alert) {
+        env.openAlert = [this](const HotKeyAlertTexts::Alert& alert, QObject*,
+                               const std::function<void(AlertAnswer)>& answered) {
             alerts.append(alert);
-            return answer;
+            if (answered) {
+                answered(answer);
+            }
         };
         env.openKeyboardSettings = [this] { ++keyboardSettingsOpened; };
         env.dataFolder = dataFolder;

@@ -106,11 +106,12 @@ public:
         }
         done(read);
     }
-    LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override
+    void insertIntoCapturedApplication(const QString& text,
+                                       std::function<void(LauncherTextInsertionOutcome)> done) override
     {
         note(QStringLiteral("insert ") + text);
         inserted.append(text);
-        return insertionOutcome;
+        done(insertionOutcome);
     }
     QList<RunningApplicationSnapshot> runningApplications() override
     {
@@ -139,10 +140,13 @@ public:
         alert(QStringLiteral("submission"), targetName, text);
         return submissionAnswer;
     }
-    void presentFailure(const QString& title, const QString& detail,
-                        const std::optional<QUrl>& settingsURL) override
+    void presentFailure(const QString& title, const QString& detail, const std::optional<QUrl>& settingsURL,
+                        std::function<void()> closed = {}) override
     {
         alert(QStringLiteral("failure"), title, detail, settingsURL);
+        if (closed) {
+            closed();
+        }
     }
     void presentNotice(const QString& title, const QString& detail) override
     {

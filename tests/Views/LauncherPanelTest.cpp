@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -102,11 +103,11 @@ protected:
     std::unique_ptr<LauncherPanelController> m_controller;
 };
 
-TEST_F(LauncherPanelTest, ShowTakesTheKeyboardBeforeItReturns)
+TEST_F(LauncherPanelTest, ShowTakesTheKeyboard)
 {
     controller().show();
     EXPECT_TRUE(controller().isVisible());
-    EXPECT_TRUE(controller().panel()->isActiveWindow());
+    ASSERT_TRUE(eventually([this] { return controller().panel()->isActiveWindow(); }));
     EXPECT_EQ(QApplication::focusWidget(), &field());
     EXPECT_EQ(m_effects->captures, 1) << "the application in front is remembered first";
 
@@ -114,6 +115,19 @@ TEST_F(LauncherPanelTest, ShowTakesTheKeyboardBeforeItReturns)
     type(&field(), "て");
     EXPECT_EQ(model().query(), QStringLiteral("て"));
     EXPECT_EQ(view().resultList()->entryCount(), 2);
+}
+
+// The window system hands the panel the keyboard a moment after it is shown. Nothing runs under
+// show() meanwhile (a timer, a socket, a close): the panel waits for the keyboard from the event loop.
+TEST_F(LauncherPanelTest, ShowWaitsForTheKeyboardWithoutALoopOfItsOwn)
+{
+    bool ranUnderShow = false;
+    QTimer::singleShot(0, [&ranUnderShow] { ranUnderShow = true; });
+    controller().show();
+    EXPECT_FALSE(ranUnderShow) << "show() handled events of others";
+    EXPECT_TRUE(eventually([this] {
+        return controller().panel()->isActiveWindow() && QApplication::focusWidget() == &field();
+    }));
 }
 
 TEST_F(LauncherPanelTest, TheHotKeyShowsAndThenHides)

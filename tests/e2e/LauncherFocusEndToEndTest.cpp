@@ -2,6 +2,7 @@
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowStore.h"
 #include "Support/ArgumentRecorder.h"
+#include "Support/CommandFixtures.h"
 #include "Support/RefusingXdgOpen.h"
 #include "Support/RunningQuorlin.h"
 #include "Support/StandInClipboardOwner.h"
@@ -47,7 +48,11 @@ protected:
     // A shown window of the program that is not among `known`; 0 when none came.
     unsigned long waitForNewWindow(const QList<unsigned long>& known)
     {
-        for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(100)) {
+        return waitForNewWindowWithin(known, 10000);
+    }
+    unsigned long waitForNewWindowWithin(const QList<unsigned long>& known, int timeoutMs)
+    {
+        for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(100)) {
             for (const unsigned long window : e2e::programWindows(m_x.display())) {
                 if (!known.contains(window)) {
                     return window;
@@ -130,6 +135,85 @@ TEST_F(LauncherFocusEndToEndTest, TheQuestionBeforeASiteOpensIsAboveThePanelAndA
         EXPECT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
         EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
     }
+}
+
+// The hot key while the question before a site opens waits for its answer brings the question
+// forward with the keys, however often it is pressed: the panel neither hides under it nor comes
+// empty over it, and the keys typed next answer the question the user sees. Escape declines it,
+// nothing opens, and the panel has the keys again.
+TEST_F(LauncherFocusEndToEndTest, TheHotKeyWhileTheQuestionWaitsBringsTheQuestionForward)
+{
+    const ArgumentRecorder browser(m_home, "fake-browser");
+    browser.installAsDefaultBrowser(m_home);
+    WebsiteStore sites(m_home.dataFolder() + "/websites.json");
+    ASSERT_EQ(sites.upsert({QUuid::createUuid(), "zebrasite", "https://zebrasite.example/", {}, {}, {}, {}}),
+              std::nullopt);
+    RunningQuorlin quorlin(m_x, m_home);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    const unsigned long panel = openPanel();
+    ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "zebrasite"}));
+    ASSERT_EQ(quorlin.firstRowFor("zebrasite"), "zebrasite") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    const unsigned long question = waitForNewWindow({panel});
+    ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
+
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+        QThread::msleep(500); // a panel that came or went would have by now
+        EXPECT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
+    }
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+    EXPECT_TRUE(waitForFocus(panel)) << quorlin.output().toStdString();
+    EXPECT_FALSE(e2e::programWindows(m_x.display()).contains(question));
+    EXPECT_FALSE(QFile::exists(browser.recordPath())) << "the question was answered with a yes";
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
+}
+
+// A script stopped at its time limit is told in an alert after the panel has gone. The hot key then
+// brings that alert forward with the keys instead of a panel over it, so that Return answers the
+// alert the user sees; the stopped script ends meanwhile, and the program goes on.
+TEST_F(LauncherFocusEndToEndTest, AScriptStoppedAtItsTimeLimitIsToldAndTheHotKeyBringsTheAlertForward)
+{
+    QFile script(m_home.dataFolder() + "/Scripts/slow.sh");
+    ASSERT_TRUE(QDir().mkpath(m_home.dataFolder() + "/Scripts"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 60\n");
+    script.close();
+    ASSERT_TRUE(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    WorkflowDefinition slow =
+        makeCommand("user.slow", "Slow Script", {{WorkflowStep::Kind::runApprovedScript, "slow.sh"}});
+    slow.keywords = {"slw"};
+    ASSERT_EQ(WorkflowStore(m_home.dataFolder()).add(slow), std::nullopt);
+
+    RunningQuorlin quorlin(m_x, m_home);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    const unsigned long panel = openPanel();
+    ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "slw x"}));
+    ASSERT_EQ(quorlin.firstRowFor("slw x"), "Slow Script") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    // The time limit is ten seconds.
+    const unsigned long alert = waitForNewWindowWithin({panel}, 30000);
+    ASSERT_NE(alert, 0UL) << quorlin.output().toStdString();
+
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "super+space"}));
+    QThread::msleep(500); // a panel that came would have by now
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        const e2e::WindowStack stack = e2e::windowStack(m_x.display());
+        return stack.focus == alert && stack.place(panel) < 0;
+    })) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    EXPECT_TRUE(e2e::waitUntil([&] { return !e2e::programWindows(m_x.display()).contains(alert); }))
+        << quorlin.output().toStdString();
+    // The stopped script is killed within its grace and reaped; the program must live on past it.
+    QThread::msleep(3000);
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
+    EXPECT_NE(openPanel(), 0UL) << quorlin.output().toStdString();
 }
 
 // With the settings window open behind the panel: after the reminder sheet closes, the next keys are

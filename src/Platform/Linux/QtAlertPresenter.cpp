@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 QWidget* QtAlertPresenter::ownerWindow()
 {
@@ -134,15 +135,33 @@ QtAlertPresenter::QtAlertPresenter(Room room, Icon icon)
     : m_room(room ? std::move(room) : Room(alertScreenRoom)), m_icon(std::move(icon))
 {}
 
-int QtAlertPresenter::run(const AlertRequest& request)
+namespace {
+
+// The alerts waiting for their answers, oldest first. Counted until answered rather than while
+// visible: an alert whose window was hidden under it still waits, and is brought back.
+QList<QPointer<QMessageBox>>& shownAlertBoxes()
+{
+    static QList<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+
+void answeredAlertBox(QMessageBox* box)
+{
+    shownAlertBoxes().removeAll(box);
+    shownAlertBoxes().removeAll(nullptr);
+}
+
+} // namespace
+
+QMessageBox* QtAlertPresenter::makeBox(const AlertRequest& request, QList<QAbstractButton*>& buttons) const
 {
     QWidget* owner = ownerWindow();
-    // On the heap and watched: the owner may close (and take the box with it) while the alert waits.
-    QPointer<QMessageBox> guard = new QMessageBox(owner);
-    QMessageBox& box = *guard;
-    box.setWindowModality(Qt::ApplicationModal);
+    auto* box = new QMessageBox(owner);
+    // Modal to the window it belongs to, never to the whole program: the tray's menu and the other
+    // windows stay live while it waits. Without an owner it blocks no window at all.
+    box->setWindowModality(Qt::WindowModal);
     const QImage icon = m_icon ? m_icon() : QImage();
-    const QList<QAbstractButton*> buttons = fillAlertBox(box, request, icon);
+    buttons = fillAlertBox(*box, request, icon);
 
     if (!request.scrollingText.isEmpty()) {
         const QSize room = m_room(owner);
@@ -150,26 +169,26 @@ int QtAlertPresenter::run(const AlertRequest& request)
         QWidget* text = nullptr;
         int wanted = request.scrollingHeight;
         if (request.scrollingStyle == AlertRequest::ScrollingStyle::prose) {
-            QTextEdit* prose = proseReviewView(request.scrollingText, width, &box);
+            QTextEdit* prose = proseReviewView(request.scrollingText, width, box);
             wanted = std::min(wanted, proseHeight(prose));
             text = prose;
         } else {
-            text = FullTextReviewView::make(request.scrollingText, width, request.scrollingHeight, &box);
+            text = FullTextReviewView::make(request.scrollingText, width, request.scrollingHeight, box);
         }
         if (!request.scrollingName.isEmpty()) {
             text->setAccessibleName(request.scrollingName);
         }
-        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
         const int spacing = grid && grid->verticalSpacing() >= 0
                                 ? grid->verticalSpacing()
-                                : box.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &box);
+                                : box->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, box);
         // The rest of the alert first: the box takes what the screen leaves, a few lines at least.
         const int left = room.height() - alertHeightWithoutScrolling(request, icon, owner) - spacing;
         const int least = 3 * text->fontMetrics().lineSpacing();
         text->setFixedHeight(std::max(least, std::min(wanted, left)));
         if (grid) {
             // Between the detail and the buttons, read before they are pressed.
-            auto* buttonBox = box.findChild<QDialogButtonBox*>();
+            auto* buttonBox = box->findChild<QDialogButtonBox*>();
             const int at = buttonBox ? grid->indexOf(buttonBox) : -1;
             int row = grid->rowCount();
             if (at >= 0) {
@@ -183,17 +202,62 @@ int QtAlertPresenter::run(const AlertRequest& request)
             grid->addWidget(text, row, 0, 1, grid->columnCount());
         }
     }
+    shownAlertBoxes().append(box);
+    return box;
+}
 
+int QtAlertPresenter::run(const AlertRequest& request)
+{
+    QList<QAbstractButton*> buttons;
+    // Watched: the owner may close (and take the box with it) while the alert waits.
+    QPointer<QMessageBox> guard = makeBox(request, buttons);
     if (request.activatesProgram) {
-        box.show();
-        box.raise();
-        box.activateWindow();
+        guard->show();
+        guard->raise();
+        guard->activateWindow();
     }
-    box.exec();
+    guard->exec();
+    answeredAlertBox(guard);
     if (!guard) {
         return -1;
     }
     const int answer = int(buttons.indexOf(guard->clickedButton()));
     delete guard.data();
     return answer;
+}
+
+void QtAlertPresenter::open(const AlertRequest& request, QObject* context, std::function<void(int)> answered)
+{
+    QList<QAbstractButton*> buttons;
+    QMessageBox* box = makeBox(request, buttons);
+    // Answered once: by the button, or with -1 when the box goes with its owner unanswered.
+    auto answer = std::make_shared<std::function<void(int)>>(std::move(answered));
+    const QPointer<QObject> guard(context);
+    const auto deliver = [answer, guard](int chosen) {
+        const auto once = std::move(*answer);
+        *answer = nullptr;
+        if (once && guard) {
+            once(chosen);
+        }
+    };
+    QObject::connect(box, &QDialog::finished, box, [box, buttons, deliver](int) {
+        const int chosen = int(buttons.indexOf(box->clickedButton()));
+        answeredAlertBox(box);
+        box->hide();
+        box->deleteLater();
+        deliver(chosen);
+    });
+    QObject::connect(box, &QObject::destroyed, [deliver] { deliver(-1); });
+    box->open();
+    if (request.activatesProgram) {
+        box->raise();
+        box->activateWindow();
+    }
+}
+
+QWidget* QtAlertPresenter::shownAlert()
+{
+    QList<QPointer<QMessageBox>>& boxes = shownAlertBoxes();
+    boxes.removeAll(nullptr);
+    return boxes.isEmpty() ? nullptr : boxes.constLast().data();
 }

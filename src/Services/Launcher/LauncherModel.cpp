@@ -575,12 +575,18 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
                 setStatusMessage(text(UiText::copiedToClipboard));
             },
             [this](const CandidateActions::InsertText& a) {
-                if (m_sideEffects->insertIntoCapturedApplication(a.text) ==
-                    LauncherTextInsertionOutcome::pasted) {
-                    hidePanel();
-                    return;
-                }
-                setStatusMessage(text(UiText::copiedAllowPasting));
+                QPointer<LauncherModel> self(this);
+                m_sideEffects->insertIntoCapturedApplication(
+                    a.text, [self](LauncherTextInsertionOutcome outcome) {
+                        if (!self) {
+                            return;
+                        }
+                        if (outcome == LauncherTextInsertionOutcome::pasted) {
+                            self->hidePanel();
+                            return;
+                        }
+                        self->setStatusMessage(self->text(UiText::copiedAllowPasting));
+                    });
             },
             [this, &settings](const CandidateActions::Google& a) {
                 performWebSearch(

@@ -31,13 +31,18 @@ void finish(const EventKitService::SaveResult& result, const Draft& draft, bool 
     }
     const SchedulingSaveError& error = std::get<SchedulingSaveError>(result);
     report.status(error.title(language));
-    sideEffects.presentFailure(error.title(language), error.errorDescription(language),
-                               error.systemSettingsURL());
+    // The editor comes back once the alert is answered, so the keys go to the alert first.
+    std::function<void()> again;
     if (reopen) {
-        Draft again = draft;
-        again.id = QUuid::createUuid();
-        reopen(again, error.title(language) + QStringLiteral(" — ") + error.errorDescription(language));
+        Draft copy = draft;
+        copy.id = QUuid::createUuid();
+        again = [reopen, copy,
+                 reason = error.title(language) + QStringLiteral(" — ") + error.errorDescription(language)] {
+            reopen(copy, reason);
+        };
     }
+    sideEffects.presentFailure(error.title(language), error.errorDescription(language),
+                               error.systemSettingsURL(), std::move(again));
 }
 
 } // namespace

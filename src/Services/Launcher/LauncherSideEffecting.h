@@ -42,7 +42,10 @@ public:
     // text, or a holder that did not hand it over): another program's text comes over without the
     // main thread waiting for it.
     virtual void readClipboardText(std::function<void(const ClipboardTextReader::Read&)> done) = 0;
-    virtual LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) = 0;
+    // Copies the text and pastes it into the application captured at presentation; `done` runs once,
+    // on the main thread, at once or after the moment the window manager takes to bring it forward.
+    virtual void insertIntoCapturedApplication(const QString& text,
+                                               std::function<void(LauncherTextInsertionOutcome)> done) = 0;
     // The running applications with ordinary windows, in the desktop's order.
     virtual QList<RunningApplicationSnapshot> runningApplications() = 0;
     virtual std::optional<QString> preferredString(const QString& key) = 0;
@@ -53,9 +56,12 @@ public:
     virtual bool confirmReview(const QString& title, const QString& summary, const QString& fullText) = 0;
     // false: paste and stop; true: paste and send; absent: cancelled (or refused).
     virtual std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) = 0;
-    // With a settings address the user may open it from the alert.
+    // A failure or a notice returns at once and leaves its alert on screen: it is told from the end of
+    // a run, whose callers go on. With a settings address the user may open it from the alert.
+    // `closed` runs once the alert is gone (at once when it was refused).
     virtual void presentFailure(const QString& title, const QString& detail,
-                                const std::optional<QUrl>& settingsURL) = 0;
+                                const std::optional<QUrl>& settingsURL,
+                                std::function<void()> closed = {}) = 0;
     virtual void presentNotice(const QString& title, const QString& detail) = 0;
 
     // Politely asks the application's windows to close. False when it is gone, its process id now

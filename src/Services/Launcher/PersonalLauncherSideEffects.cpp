@@ -88,11 +88,14 @@ void PersonalLauncherSideEffects::readClipboardText(
     m_parts.clipboard.readText(std::move(done));
 }
 
-LauncherTextInsertionOutcome PersonalLauncherSideEffects::insertIntoCapturedApplication(const QString& text)
+void PersonalLauncherSideEffects::insertIntoCapturedApplication(
+    const QString& text, std::function<void(LauncherTextInsertionOutcome)> done)
 {
-    return m_parts.textInsertion.insert(text, m_capturedApplication) == TextInsertionService::Result::pasted
-               ? LauncherTextInsertionOutcome::pasted
-               : LauncherTextInsertionOutcome::copiedOnly;
+    m_parts.textInsertion.insert(
+        text, m_capturedApplication, this, [done = std::move(done)](TextInsertionService::Result result) {
+            done(result == TextInsertionService::Result::pasted ? LauncherTextInsertionOutcome::pasted
+                                                                : LauncherTextInsertionOutcome::copiedOnly);
+        });
 }
 
 RunningApplicationSnapshot PersonalLauncherSideEffects::snapshot(const RunningApplication& app)
@@ -143,6 +146,24 @@ std::optional<int> PersonalLauncherSideEffects::runAlert(const AlertRequest& req
     return answer;
 }
 
+void PersonalLauncherSideEffects::openAlert(const AlertRequest& request, std::function<void(int)> answered)
+{
+    if (m_isPresentingActionDialog) {
+        // Refused: whatever follows the alert follows at once.
+        if (answered) {
+            answered(-1);
+        }
+        return;
+    }
+    m_isPresentingActionDialog = true;
+    m_parts.alerts.open(request, this, [this, answered = std::move(answered)](int answer) {
+        m_isPresentingActionDialog = false;
+        if (answered) {
+            answered(answer);
+        }
+    });
+}
+
 bool PersonalLauncherSideEffects::confirm(const QString& title, const QString& detail)
 {
     AlertRequest request;
@@ -183,7 +204,8 @@ std::optional<bool> PersonalLauncherSideEffects::chooseSubmissionMode(const QStr
 }
 
 void PersonalLauncherSideEffects::presentFailure(const QString& title, const QString& detail,
-                                                 const std::optional<QUrl>& settingsURL)
+                                                 const std::optional<QUrl>& settingsURL,
+                                                 std::function<void()> closed)
 {
     AlertRequest request;
     request.style = AlertRequest::Style::warning;
@@ -193,9 +215,14 @@ void PersonalLauncherSideEffects::presentFailure(const QString& title, const QSt
     request.buttons =
         settingsURL ? QStringList{dialogText(UiText::openSystemSettings), dialogText(UiText::buttonClose)}
                     : QStringList{dialogText(UiText::buttonOK)};
-    if (runAlert(request) == 0 && settingsURL) {
-        m_parts.desktop.openUrl(*settingsURL);
-    }
+    openAlert(request, [this, settingsURL, closed = std::move(closed)](int answer) {
+        if (answer == 0 && settingsURL) {
+            m_parts.desktop.openUrl(*settingsURL);
+        }
+        if (closed) {
+            closed();
+        }
+    });
 }
 
 void PersonalLauncherSideEffects::presentNotice(const QString& title, const QString& detail)
@@ -207,7 +234,7 @@ void PersonalLauncherSideEffects::presentNotice(const QString& title, const QStr
     request.buttons = {dialogText(UiText::buttonOK)};
     // Once the notice closes the program has no window left, so the window manager gives the
     // front back to the application the user was in.
-    runAlert(request);
+    openAlert(request, {});
 }
 
 std::optional<RunningApplication>

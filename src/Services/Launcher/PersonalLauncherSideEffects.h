@@ -51,14 +51,15 @@ public:
     void reveal(const QUrl& url, std::function<void(bool)> shown) override;
     void copy(const QString& text) override;
     void readClipboardText(std::function<void(const ClipboardTextReader::Read&)> done) override;
-    LauncherTextInsertionOutcome insertIntoCapturedApplication(const QString& text) override;
+    void insertIntoCapturedApplication(const QString& text,
+                                       std::function<void(LauncherTextInsertionOutcome)> done) override;
     QList<RunningApplicationSnapshot> runningApplications() override;
     std::optional<QString> preferredString(const QString& key) override;
     bool confirm(const QString& title, const QString& detail) override;
     bool confirmReview(const QString& title, const QString& summary, const QString& fullText) override;
     std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) override;
-    void presentFailure(const QString& title, const QString& detail,
-                        const std::optional<QUrl>& settingsURL) override;
+    void presentFailure(const QString& title, const QString& detail, const std::optional<QUrl>& settingsURL,
+                        std::function<void()> closed = {}) override;
     void presentNotice(const QString& title, const QString& detail) override;
     bool requestQuit(const RunningApplicationSnapshot& application) override;
     void restartApplication(const RunningApplicationSnapshot& application,
@@ -73,8 +74,12 @@ private:
     // Dialog texts follow the interface language stored in the preferences.
     AppLanguage language() const;
     QString dialogText(UiText key) const;
-    // Runs the alert unless another one is open; absent when refused.
+    // Runs the alert unless another one is open; absent when refused. Waits for the answer: only for
+    // the questions asked before an action, from a copy of what is to be done.
     std::optional<int> runAlert(const AlertRequest& request);
+    // Shows the alert unless another one is open, and returns at once: a failure or a notice is told
+    // from the end of a run, whose callers must not wait. `answered` gets the button's index later.
+    void openAlert(const AlertRequest& request, std::function<void(int)> answered);
     bool launchApplication(const QUrl& application, const QList<QUrl>& urls);
     // The running application that still is the listed one (same process, same program).
     std::optional<RunningApplication> stillRunning(const RunningApplicationSnapshot& application);

@@ -4,43 +4,38 @@
 #include "Platform/KeyEventPoster.h"
 #include "Platform/TextClipboard.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 namespace {
-void waitOnEventLoop(int milliseconds)
+void waitOnTimer(int milliseconds, QObject* context, std::function<void()> then)
 {
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QTimer::singleShot(milliseconds, context, std::move(then));
 }
 } // namespace
 
 TextInsertionService::TextInsertionService(TextClipboard& clipboard, AccessibilityTrust& trust,
                                            RunningApplications& running, KeyEventPoster& keys, Wait wait)
     : m_clipboard(clipboard), m_trust(trust), m_running(running), m_keys(keys),
-      m_wait(wait ? std::move(wait) : Wait(waitOnEventLoop))
+      m_wait(wait ? std::move(wait) : Wait(waitOnTimer))
 {}
 
-TextInsertionService::Result TextInsertionService::insert(const QString& text,
-                                                          const std::optional<RunningApplication>& into)
+void TextInsertionService::insert(const QString& text, const std::optional<RunningApplication>& into,
+                                  QObject* context, std::function<void(Result)> done)
 {
-    if (!m_clipboard.writeText(text)) {
-        return Result::copiedOnly;
+    if (!m_clipboard.writeText(text) || !into || into->window == 0 || !m_trust.isTrusted() ||
+        !m_running.activate(into->window)) {
+        done(Result::copiedOnly);
+        return;
     }
-    if (!into || into->window == 0 || !m_trust.isTrusted()) {
-        return Result::copiedOnly;
-    }
-    if (!m_running.activate(into->window)) {
-        return Result::copiedOnly;
-    }
-    m_wait(kActivationDelayMilliseconds);
-    // The window manager may have declined, or the user may have clicked elsewhere meanwhile.
-    if (!isInFront(*into)) {
-        return Result::copiedOnly;
-    }
-    const KeyChord paste{MacKeyCode::v, MacModifier::command};
-    return m_keys.post(paste) ? Result::copiedOnly : Result::pasted;
+    m_wait(kActivationDelayMilliseconds, context, [this, application = *into, done = std::move(done)] {
+        // The window manager may have declined, or the user may have clicked elsewhere meanwhile.
+        if (!isInFront(application)) {
+            done(Result::copiedOnly);
+            return;
+        }
+        const KeyChord paste{MacKeyCode::v, MacModifier::command};
+        done(m_keys.post(paste) ? Result::copiedOnly : Result::pasted);
+    });
 }
 
 bool TextInsertionService::isInFront(const RunningApplication& app)

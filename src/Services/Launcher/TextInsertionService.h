@@ -8,6 +8,7 @@
 #include <optional>
 
 class AccessibilityTrust;
+class QObject;
 class KeyEventPoster;
 class TextClipboard;
 
@@ -18,14 +19,19 @@ class TextInsertionService {
 public:
     enum class Result { pasted, copiedOnly };
 
-    // How long to let the window manager bring the application forward, in milliseconds; the
-    // service waits on the main thread's event loop.
-    using Wait = std::function<void(int milliseconds)>;
+    // Lets the window manager bring the application forward for `milliseconds`, then calls `then`
+    // unless `context` is gone by then. By default a timer on the main thread: nothing waits in a loop
+    // of its own, so whatever asked for the paste is never run under.
+    using Wait = std::function<void(int milliseconds, QObject* context, std::function<void()> then)>;
 
     TextInsertionService(TextClipboard& clipboard, AccessibilityTrust& trust, RunningApplications& running,
                          KeyEventPoster& keys, Wait wait = {});
 
-    Result insert(const QString& text, const std::optional<RunningApplication>& into);
+    // Copies the text, brings the application forward and pastes into it once it is in front; `done`
+    // gets the result once, at once when nothing is to be pasted, else after the wait. `context`
+    // owns this service: once it is gone nothing more happens.
+    void insert(const QString& text, const std::optional<RunningApplication>& into, QObject* context,
+                std::function<void(Result)> done);
 
     static constexpr int kActivationDelayMilliseconds = 120;
 
