@@ -67,7 +67,7 @@ ShortcutLibraryFile::~ShortcutLibraryFile()
     }
 }
 
-void ShortcutLibraryFile::refresh()
+void ShortcutLibraryFile::refresh(bool keepDecoded)
 {
     const QByteArray state = shortcutLibraryFileState(m_file.path());
     if (m_fileState && *m_fileState == state) {
@@ -94,8 +94,16 @@ void ShortcutLibraryFile::refresh()
     if (profiles || firstRead) {
         m_profiles = profiles.value_or(QJsonArray());
         ++m_version;
-        m_decoded = std::move(decoded);
-        m_decodedVersion = m_version;
+        if (keepDecoded) {
+            m_decoded = std::move(decoded);
+            m_decodedVersion = m_version;
+        } else {
+            // Nobody here shows the profiles (the mirroring of the websites works on the file's
+            // own objects): with tens of thousands of them a second copy of the library would be
+            // held for nothing. They are decoded again if a page asks.
+            m_decoded.clear();
+            m_decodedVersion.reset();
+        }
     }
     // A file made unreadable from outside during the run: the contents the program had stay.
 }
@@ -103,14 +111,14 @@ void ShortcutLibraryFile::refresh()
 ShortcutLibraryFile::Snapshot ShortcutLibraryFile::snapshot()
 {
     const std::lock_guard lock(m_lock);
-    refresh();
+    refresh(m_decodedVersion.has_value());
     return {m_profiles, m_version};
 }
 
 std::pair<QList<CustomShortcutProfile>, quint64> ShortcutLibraryFile::decoded()
 {
     const std::lock_guard lock(m_lock);
-    refresh();
+    refresh(true);
     if (m_decodedVersion != m_version) {
         try {
             m_decoded = ShortcutLibraryJson::decode(m_profiles);
@@ -131,7 +139,7 @@ ShortcutLibraryFile::Result ShortcutLibraryFile::change(const Edit& edit, std::o
     Result result;
     {
         const std::lock_guard lock(m_lock);
-        refresh();
+        refresh(m_decodedVersion.has_value());
         result.editedVersion = m_version;
         result.latest = {m_profiles, m_version};
         std::optional<QJsonArray> updated = edit(result.latest);

@@ -73,7 +73,8 @@ signals:
 private:
     ShortcutLibraryFile(QString path, Clock clock);
     // Reads the file again when it is not the one this owner last read or wrote. Under m_lock.
-    void refresh();
+    // `keepDecoded`: the decoded profiles the reading checks the file with are kept for decoded().
+    void refresh(bool keepDecoded);
 
     std::mutex m_lock;
     DataFile m_file;

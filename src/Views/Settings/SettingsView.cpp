@@ -1,6 +1,7 @@
 #include "Views/Settings/SettingsView.h"
 
 #include "Models/AppSettings.h"
+#include "Platform/FreedMemory.h"
 #include "Services/WebsiteStore.h"
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsText.h"
@@ -243,6 +244,7 @@ void SettingsView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     WebsiteListModel::dropRowsAhead();
+    FreedMemory::giveBackSoon();
 }
 
 void SettingsView::showEvent(QShowEvent* event)
@@ -340,6 +342,10 @@ void SettingsView::rebuildPage()
     if (m_pageHolder) {
         m_pageArea->removeWidget(m_pageHolder);
         delete m_pageHolder;
+        // A page over tens of thousands of sites or library services leaves its lists freed in the
+        // heaps of the threads that made them: given back once the user has paused, so that what a
+        // page took does not stay with the program after it is left.
+        FreedMemory::giveBackSoon();
     }
     const SettingsPage page = m_selectedPage.value_or(SettingsPage::settings);
     QWidget* built = nullptr;
