@@ -310,7 +310,9 @@ void BM_SiteChangesAtHand(benchmark::State& state)
             },
             "the edit did not reach the disk and the library");
         const RegisteredWebsite deleted = sites.at(sites.size() / 3);
-        page->confirm = [](const QString&, const QString&, const QString&) { return true; };
+        page->confirm = [](const QString&, const QString&, const QString&, std::function<void()> confirmed) {
+            confirmed();
+        };
         page->model().select(deleted.id);
         // The name with the quote that ends it in the files: "Alpha site 1" is not "Alpha site 12".
         const QByteArray name = (deleted.name + QChar(u'"')).toUtf8();
