@@ -46,6 +46,22 @@ protected:
     }
 
     // A shown window of the program that is not among `known`; 0 when none came.
+    // Types the registered site's name into a fresh panel and presses Return: the question before the
+    // site opens comes up over the panel, with the keys.
+    void askBeforeZebrasiteOpens(RunningQuorlin& quorlin, unsigned long& panel, unsigned long& question)
+    {
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+        panel = openPanel();
+        ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "zebrasite"}));
+        ASSERT_EQ(quorlin.firstRowFor("zebrasite"), "zebrasite") << quorlin.output().toStdString();
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+        question = waitForNewWindow({panel});
+        ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
+        ASSERT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
+    }
+
     unsigned long waitForNewWindow(const QList<unsigned long>& known)
     {
         return waitForNewWindowWithin(known, 10000);
@@ -114,17 +130,12 @@ TEST_F(LauncherFocusEndToEndTest, TheQuestionBeforeASiteOpensIsAboveThePanelAndA
                 .arg(language)
                 .toUtf8());
         RunningQuorlin quorlin(m_x, m_home);
-        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-        ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
-        const unsigned long panel = openPanel();
-        ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
-        ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "zebrasite"}));
-        ASSERT_EQ(quorlin.firstRowFor("zebrasite"), "zebrasite") << quorlin.output().toStdString();
-        ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
-
-        const unsigned long question = waitForNewWindow({panel});
-        ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
-        EXPECT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
+        unsigned long panel = 0;
+        unsigned long question = 0;
+        askBeforeZebrasiteOpens(quorlin, panel, question);
+        if (HasFatalFailure()) {
+            return;
+        }
         QThread::msleep(800); // for the picture: the question is mapped before it is painted
         EXPECT_TRUE(e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() +
                                                        "/launcher-open-site-question-" + language + ".png"));
@@ -149,16 +160,12 @@ TEST_F(LauncherFocusEndToEndTest, TheHotKeyWhileTheQuestionWaitsBringsTheQuestio
     ASSERT_EQ(sites.upsert({QUuid::createUuid(), "zebrasite", "https://zebrasite.example/", {}, {}, {}, {}}),
               std::nullopt);
     RunningQuorlin quorlin(m_x, m_home);
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
-    const unsigned long panel = openPanel();
-    ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
-    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "zebrasite"}));
-    ASSERT_EQ(quorlin.firstRowFor("zebrasite"), "zebrasite") << quorlin.output().toStdString();
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
-    const unsigned long question = waitForNewWindow({panel});
-    ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
-    ASSERT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
+    unsigned long panel = 0;
+    unsigned long question = 0;
+    askBeforeZebrasiteOpens(quorlin, panel, question);
+    if (HasFatalFailure()) {
+        return;
+    }
 
     for (int press = 1; press <= 2; ++press) {
         SCOPED_TRACE(press);
