@@ -20,6 +20,7 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
 #include <cmath>
+#include <deque>
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -475,41 +476,60 @@ ShortcutLibraryEditorSheet::filteredInstalledProfiles() const
     return pairs;
 }
 
-const QList<qsizetype>& ShortcutLibraryEditorSheet::listableCustomProfiles() const
+const ShortcutLibraryEditorSheet::ListableProfiles& ShortcutLibraryEditorSheet::listableCustomProfiles() const
 {
     const QList<CustomShortcutProfile>& library = m_store.profiles();
     if (!m_listable || m_listable->elements != library.constData() || m_listable->length != library.size()) {
-        ListableProfiles listable{library.constData(), library.size(), {}};
-        listable.places.reserve(library.size());
+        auto rows = std::make_shared<QList<SidebarRow>>();
+        QStringList folded;
+        rows->reserve(library.size());
+        folded.reserve(library.size());
         // The user's versions of built-in profiles are listed under those profiles instead.
         const QSet<QString> extensions =
             ShortcutLibraryMerging::additionalProfileIds(library, WorkflowShortcutCatalog::profiles());
-        for (qsizetype i = 0; i < library.size(); ++i) {
-            const CustomShortcutProfile& profile = library[i];
+        const QString globe = QStringLiteral("globe");
+        const QString app = QStringLiteral("app");
+        for (const CustomShortcutProfile& profile : library) {
             if (extensions.contains(profile.id) && !profile.id.startsWith(QLatin1String("website."))) {
                 continue;
             }
             if (profile.webHosts.isEmpty() && !resolvedApplicationPath(profile)) {
                 continue;
             }
-            listable.places.append(i);
+            SidebarRow row;
+            row.text = profile.name;
+            row.isWeb = !profile.webHosts.isEmpty();
+            row.symbol = row.isWeb ? globe : app;
+            if (profile.customIconPath) {
+                row.iconPath = profile.customIconPath;
+            } else {
+                // Looked for only when the row is shown: a look-up by name for each of thousands of
+                // sites would hold the list back.
+                row.findsApplication = true;
+                row.iconPath = profile.applicationPath;
+                row.applicationAliases = profile.applicationAliases;
+            }
+            row.selection = int(Selection::custom);
+            row.id = profile.id;
+            row.size = QSize(0, 44);
+            rows->append(std::move(row));
+            folded.append(profile.name.toCaseFolded());
         }
-        m_listable = std::move(listable);
+        m_listable =
+            ListableProfiles{library.constData(), library.size(), std::move(rows), std::move(folded)};
     }
-    return m_listable->places;
+    return *m_listable;
 }
 
-QList<const CustomShortcutProfile*> ShortcutLibraryEditorSheet::filteredCustomProfiles() const
+QList<qsizetype> ShortcutLibraryEditorSheet::filteredCustomProfiles() const
 {
-    const QString query = m_searchText.trimmed();
-    const QList<CustomShortcutProfile>& library = m_store.profiles();
-    const QList<qsizetype>& listable = listableCustomProfiles();
-    QList<const CustomShortcutProfile*> listed;
-    listed.reserve(query.isEmpty() ? listable.size() : 0);
-    for (const qsizetype place : listable) {
-        const CustomShortcutProfile& profile = library[place];
-        if (query.isEmpty() || profile.name.contains(query, Qt::CaseInsensitive)) {
-            listed.append(&profile);
+    const QString query = m_searchText.trimmed().toCaseFolded();
+    const ListableProfiles& listable = listableCustomProfiles();
+    QList<qsizetype> listed;
+    listed.reserve(query.isEmpty() ? listable.foldedNames.size() : 0);
+    for (qsizetype i = 0; i < listable.foldedNames.size(); ++i) {
+        if (query.isEmpty() || listable.foldedNames[i].contains(query)) {
+            listed.append(i);
         }
     }
     return listed;
@@ -563,7 +583,8 @@ QList<std::pair<ShortcutLibraryEditorSheet::Selection, QString>>
 ShortcutLibraryEditorSheet::sidebarItems() const
 {
     QList<std::pair<Selection, QString>> items;
-    for (const SidebarRow& row : m_rows->rows()) {
+    for (int i = 0; i < m_rows->rowCount(); ++i) {
+        const SidebarRow& row = m_rows->row(i);
         if (row.kind == SidebarRow::Kind::entry) {
             items.append({Selection(row.selection), row.id});
         }
@@ -571,24 +592,26 @@ ShortcutLibraryEditorSheet::sidebarItems() const
     return items;
 }
 
-QList<SidebarRow> ShortcutLibraryEditorSheet::sidebarRows(int& shownRow) const
+ShortcutLibrarySidebarModel::Listing ShortcutLibraryEditorSheet::sidebarRows(int& shownRow) const
 {
-    QList<SidebarRow> rows;
+    ShortcutLibrarySidebarModel::Listing listing;
+    // The few rows made for this listing; a deque keeps each where it was put.
+    auto made = std::make_shared<std::deque<SidebarRow>>();
+    listing.owners.append(made);
+    QList<const SidebarRow*>& rows = listing.rows;
     shownRow = -1;
-    auto section = [&rows, this](LibraryText key) {
+    auto add = [&rows, &made](SidebarRow row) {
+        made->push_back(std::move(row));
+        rows.append(&made->back());
+    };
+    auto section = [&add, this](LibraryText key) {
         SidebarRow heading;
         heading.kind = SidebarRow::Kind::heading;
         heading.text = libraryText(key, m_language);
-        rows.append(std::move(heading));
+        add(std::move(heading));
     };
-    auto entry = [&rows, &shownRow, this](SidebarRow row, Selection kind, const QString& id) {
-        row.selection = int(kind);
-        row.id = id;
-        row.size = QSize(0, 44);
-        if (kind == m_selection && id == m_selectedId) {
-            shownRow = int(rows.size());
-        }
-        rows.append(std::move(row));
+    auto shows = [this](Selection kind, const QString& id) {
+        return kind == m_selection && id == m_selectedId;
     };
     const auto installed = filteredInstalledProfiles();
     if (!installed.isEmpty()) {
@@ -598,35 +621,32 @@ QList<SidebarRow> ShortcutLibraryEditorSheet::sidebarRows(int& shownRow) const
             row.text = profile.name;
             row.symbol = profile.symbol;
             row.iconPath = application.url.toLocalFile();
-            entry(std::move(row), Selection::builtIn, profile.id);
+            row.selection = int(Selection::builtIn);
+            row.id = profile.id;
+            row.size = QSize(0, 44);
+            if (shows(Selection::builtIn, profile.id)) {
+                shownRow = int(rows.size());
+            }
+            add(std::move(row));
         }
     }
-    const QList<const CustomShortcutProfile*> custom = filteredCustomProfiles();
+    const QList<qsizetype> custom = filteredCustomProfiles();
     const bool showsDraft = m_selection == Selection::draft && m_draft;
     if (!custom.isEmpty() || showsDraft) {
         section(LibraryText::addedSection);
+        const std::shared_ptr<const QList<SidebarRow>>& listable = m_listable->rows;
+        listing.owners.append(listable);
         rows.reserve(rows.size() + custom.size() + 1);
-        const QString globe = QStringLiteral("globe");
-        const QString app = QStringLiteral("app");
-        for (const CustomShortcutProfile* profile : custom) {
-            SidebarRow row;
-            row.text = profile->name;
-            row.isWeb = !profile->webHosts.isEmpty();
-            row.symbol = row.isWeb ? globe : app;
-            if (profile->customIconPath) {
-                row.iconPath = profile->customIconPath;
-            } else {
-                // Looked for only when the row is shown: a look-up by name for each of thousands of
-                // sites would hold the list back.
-                row.findsApplication = true;
-                row.iconPath = profile->applicationPath;
-                row.applicationAliases = profile->applicationAliases;
+        for (const qsizetype place : custom) {
+            const SidebarRow& row = listable->at(place);
+            if (m_selection == Selection::custom && row.id == m_selectedId) {
+                shownRow = int(rows.size());
             }
-            entry(std::move(row), Selection::custom, profile->id);
+            rows.append(&row);
         }
         if (showsDraft) {
             shownRow = int(rows.size());
-            rows.append(draftRow());
+            add(draftRow());
         }
     }
     if (rows.isEmpty()) {
@@ -634,9 +654,9 @@ QList<SidebarRow> ShortcutLibraryEditorSheet::sidebarRows(int& shownRow) const
         none.kind = SidebarRow::Kind::note;
         none.text = libraryText(
             m_searchText.trimmed().isEmpty() ? LibraryText::emptyLibrary : LibraryText::noRows, m_language);
-        rows.append(std::move(none));
+        add(std::move(none));
     }
-    return rows;
+    return listing;
 }
 
 // The unsaved new service's row, last in the list.
@@ -657,7 +677,7 @@ SidebarRow ShortcutLibraryEditorSheet::draftRow() const
 void ShortcutLibraryEditorSheet::rebuildSidebar()
 {
     m_rebuildingSidebar = true;
-    QList<SidebarRow> rows = sidebarRows(m_shownRow);
+    ShortcutLibrarySidebarModel::Listing rows = sidebarRows(m_shownRow);
     QFont headingFont = m_list->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 0.85);
     headingFont.setBold(true);
@@ -673,9 +693,9 @@ void ShortcutLibraryEditorSheet::rebuildSidebar()
 void ShortcutLibraryEditorSheet::updateSidebar()
 {
     m_rebuildingSidebar = true;
-    const QList<SidebarRow>& listed = m_rows->rows();
-    const bool listsDraft = !listed.isEmpty() && listed.last().kind == SidebarRow::Kind::entry &&
-                            Selection(listed.last().selection) == Selection::draft;
+    const int listed = m_rows->rowCount();
+    const bool listsDraft = listed > 0 && m_rows->row(listed - 1).kind == SidebarRow::Kind::entry &&
+                            Selection(m_rows->row(listed - 1).selection) == Selection::draft;
     const bool showsDraft = m_selection == Selection::draft && m_draft;
     if (m_sidebarOutdated || listsDraft != showsDraft) {
         // Made again and compared: with tens of thousands of sites a service saved or removed
@@ -688,11 +708,11 @@ void ShortcutLibraryEditorSheet::updateSidebar()
         // The same services: the new one's row (always the last) follows its name, and the
         // highlight moves.
         if (showsDraft) {
-            m_rows->setRow(int(listed.size()) - 1, draftRow());
+            m_rows->setRow(listed - 1, draftRow());
         }
         m_shownRow = -1;
-        for (qsizetype i = listed.size() - 1; i >= 0; --i) {
-            const SidebarRow& row = listed[i];
+        for (int i = listed - 1; i >= 0; --i) {
+            const SidebarRow& row = m_rows->row(i);
             if (row.kind == SidebarRow::Kind::entry && Selection(row.selection) == m_selection &&
                 row.id == m_selectedId) {
                 m_shownRow = int(i);

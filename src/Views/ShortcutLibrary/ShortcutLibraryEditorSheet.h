@@ -99,7 +99,7 @@ private:
     void reloadApplications();
     // The list's rows for the library, the search and the selection as they are now; `shownRow`
     // takes the row of the item the detail shows.
-    QList<ShortcutLibrarySidebarModel::Row> sidebarRows(int& shownRow) const;
+    ShortcutLibrarySidebarModel::Listing sidebarRows(int& shownRow) const;
     ShortcutLibrarySidebarModel::Row draftRow() const;
     // The list made afresh: for another search, another look, a library read anew.
     void rebuildSidebar();
@@ -133,11 +133,12 @@ private:
                                                    const QStringList& aliases) const;
     std::optional<QString> installedApplicationPath(const WorkflowShortcutProfile& profile) const;
     QList<std::pair<WorkflowShortcutProfile, IndexedApplication>> filteredInstalledProfiles() const;
-    // The places in the store's list of the user's services the list shows when nothing is
-    // searched for; found once for the library and the applications as they are.
-    const QList<qsizetype>& listableCustomProfiles() const;
-    // Into the store's list, valid until the library changes.
-    QList<const CustomShortcutProfile*> filteredCustomProfiles() const;
+    struct ListableProfiles;
+    // The user's services the list shows when nothing is searched for, with their rows; found
+    // once for the library and the applications as they are.
+    const ListableProfiles& listableCustomProfiles() const;
+    // The places in the listable rows of those whose name holds the search.
+    QList<qsizetype> filteredCustomProfiles() const;
     ColorScheme scheme() const;
 
     WorkflowShortcutLibraryStore& m_store;
@@ -180,7 +181,10 @@ private:
     struct ListableProfiles {
         const CustomShortcutProfile* elements = nullptr;
         qsizetype length = 0;
-        QList<qsizetype> places;
+        // Each service's row, shared with the listings made of them, and its name case-folded
+        // for the search.
+        std::shared_ptr<const QList<ShortcutLibrarySidebarModel::Row>> rows;
+        QStringList foldedNames;
     };
     mutable std::optional<ListableProfiles> m_listable;
     // The library or the applications changed since the rows were made.

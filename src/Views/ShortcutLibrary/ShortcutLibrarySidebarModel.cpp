@@ -19,10 +19,11 @@ ShortcutLibrarySidebarModel::ShortcutLibrarySidebarModel(IconMaker makeIcon, Des
     : QAbstractListModel(parent), m_makeIcon(std::move(makeIcon)), m_describe(std::move(describe))
 {}
 
-void ShortcutLibrarySidebarModel::setRows(QList<Row> rows, const QFont& headingFont, const QColor& faint)
+void ShortcutLibrarySidebarModel::setRows(Listing rows, const QFont& headingFont, const QColor& faint)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_rows = std::move(rows.rows);
+    m_owners = std::move(rows.owners);
     m_headingFont = headingFont;
     m_faint = faint;
     m_icons.clear();
@@ -30,18 +31,22 @@ void ShortcutLibrarySidebarModel::setRows(QList<Row> rows, const QFont& headingF
     endResetModel();
 }
 
-void ShortcutLibrarySidebarModel::updateRows(QList<Row> rows)
+void ShortcutLibrarySidebarModel::updateRows(Listing listing)
 {
+    const QList<const Row*>& rows = listing.rows;
+    // The rows listed until now stay alive while the view is told of the change.
+    m_owners.append(listing.owners);
+    auto same = [](const Row* a, const Row* b) { return a == b || sameSidebarRow(*a, *b); };
     const qsizetype before = m_rows.size();
     const qsizetype after = rows.size();
     // The rows that differ lie between a common start and a common end.
     qsizetype first = 0;
-    while (first < before && first < after && sameSidebarRow(m_rows[first], rows[first])) {
+    while (first < before && first < after && same(m_rows[first], rows[first])) {
         ++first;
     }
     qsizetype common = 0;
     while (common < before - first && common < after - first &&
-           sameSidebarRow(m_rows[before - 1 - common], rows[after - 1 - common])) {
+           same(m_rows[before - 1 - common], rows[after - 1 - common])) {
         ++common;
     }
     const qsizetype gone = before - common - first;
@@ -49,9 +54,9 @@ void ShortcutLibrarySidebarModel::updateRows(QList<Row> rows)
     // An entry in place of an entry is changed where it is (entries are all as tall); a heading or
     // a note, whose height differs, is removed and inserted.
     qsizetype changed = 0;
-    while (changed < gone && changed < come && m_rows[first + changed].kind == Row::Kind::entry &&
-           rows[first + changed].kind == Row::Kind::entry) {
-        m_rows[first + changed] = std::move(rows[first + changed]);
+    while (changed < gone && changed < come && m_rows[first + changed]->kind == Row::Kind::entry &&
+           rows[first + changed]->kind == Row::Kind::entry) {
+        m_rows[first + changed] = rows[first + changed];
         m_icons.remove(int(first + changed));
         ++changed;
     }
@@ -70,20 +75,43 @@ void ShortcutLibrarySidebarModel::updateRows(QList<Row> rows)
     if (come > changed) {
         const int count = int(come - changed);
         beginInsertRows({}, at, at + count - 1);
-        m_rows.insert(at, count, Row());
-        std::move(rows.begin() + at, rows.begin() + at + count, m_rows.begin() + at);
+        m_rows.insert(at, count, nullptr);
+        std::copy(rows.begin() + at, rows.begin() + at + count, m_rows.begin() + at);
         moveIcons(at, count);
         findHeadings();
         endInsertRows();
     }
+    // The rows the two listings share are taken from the new one, so that only its owners are
+    // kept; a heading keeps the shape it was given for the list's width.
+    QList<const Row*> kept = std::move(listing.rows);
+    for (const int heading : std::as_const(m_headings)) {
+        const Row* was = m_rows[heading];
+        if (kept[heading] != was &&
+            (kept[heading]->shown != was->shown || kept[heading]->size != was->size)) {
+            auto shaped = std::make_shared<Row>(*kept[heading]);
+            shaped->shown = was->shown;
+            shaped->size = was->size;
+            kept[heading] = shaped.get();
+            listing.owners.append(std::move(shaped));
+        }
+    }
+    m_rows = std::move(kept);
+    m_owners = std::move(listing.owners);
+}
+
+void ShortcutLibrarySidebarModel::replaceRow(int row, Row contents)
+{
+    auto kept = std::make_shared<const Row>(std::move(contents));
+    m_rows[row] = kept.get();
+    m_owners.append(std::move(kept));
 }
 
 void ShortcutLibrarySidebarModel::setRow(int row, Row contents)
 {
-    if (sameSidebarRow(m_rows[row], contents)) {
+    if (sameSidebarRow(*m_rows[row], contents)) {
         return;
     }
-    m_rows[row] = std::move(contents);
+    replaceRow(row, std::move(contents));
     m_icons.remove(row);
     emit dataChanged(index(row), index(row));
 }
@@ -92,7 +120,7 @@ void ShortcutLibrarySidebarModel::findHeadings()
 {
     m_headings.clear();
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].kind == Row::Kind::heading) {
+        if (m_rows[i]->kind == Row::Kind::heading) {
             m_headings.append(int(i));
         }
     }
@@ -114,12 +142,14 @@ void ShortcutLibrarySidebarModel::moveIcons(int from, int by)
 
 void ShortcutLibrarySidebarModel::setHeadingShape(int row, const QString& shown, QSize size)
 {
-    Row& heading = m_rows[row];
-    if (heading.shown == shown && heading.size == size) {
+    const Row& was = *m_rows[row];
+    if (was.shown == shown && was.size == size) {
         return;
     }
+    Row heading = was;
     heading.shown = shown;
     heading.size = size;
+    replaceRow(row, std::move(heading));
     const QModelIndex changed = index(row);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::SizeHintRole});
 }
@@ -142,7 +172,7 @@ QVariant ShortcutLibrarySidebarModel::data(const QModelIndex& index, int role) c
     if (!index.isValid() || index.row() >= m_rows.size()) {
         return {};
     }
-    const Row& row = m_rows[index.row()];
+    const Row& row = *m_rows[index.row()];
     const bool entry = row.kind == Row::Kind::entry;
     switch (role) {
     case Qt::DisplayRole:
@@ -180,7 +210,7 @@ QVariant ShortcutLibrarySidebarModel::data(const QModelIndex& index, int role) c
 
 Qt::ItemFlags ShortcutLibrarySidebarModel::flags(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || m_rows[index.row()].kind != Row::Kind::entry) {
+    if (!index.isValid() || index.row() >= m_rows.size() || m_rows[index.row()]->kind != Row::Kind::entry) {
         return Qt::NoItemFlags;
     }
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The rows of the library sheet's list of services. A library that mirrors tens of thousands of
@@ -40,6 +41,13 @@ public:
         QStringList applicationAliases;
         QSize size;
     };
+    // The rows to list, each kept by one of `owners`: a library's thousands of entries are made
+    // once and shared by every listing of it, so a key typed in the search lists them again without
+    // making a row for each.
+    struct Listing {
+        QList<const Row*> rows;
+        QList<std::shared_ptr<const void>> owners;
+    };
     using IconMaker = std::function<QIcon(const Row&)>;
     // What a screen reader says of an entry, from its name.
     using Describer = std::function<QString(const QString& name)>;
@@ -47,14 +55,14 @@ public:
     ShortcutLibrarySidebarModel(IconMaker makeIcon, Describer describe, QObject* parent = nullptr);
 
     // The list begun again with `rows`: a view lays every row out afresh, its current row lost.
-    void setRows(QList<Row> rows, const QFont& headingFont, const QColor& faint);
+    void setRows(Listing rows, const QFont& headingFont, const QColor& faint);
     // The list brought to `rows` by changing, inserting and removing only the rows that differ (a
     // heading's shape, set from the list's width, aside): a view keeps its place, its selection and
     // the icons it has drawn, and lays out again only when rows come or go.
-    void updateRows(QList<Row> rows);
+    void updateRows(Listing rows);
     // One entry's contents changed in place.
     void setRow(int row, Row contents);
-    const QList<Row>& rows() const { return m_rows; }
+    const Row& row(int row) const { return *m_rows[row]; }
     // The rows of headings, which are few.
     const QList<int>& headings() const { return m_headings; }
     void setHeadingShape(int row, const QString& shown, QSize size);
@@ -72,7 +80,11 @@ private:
 
     IconMaker m_makeIcon;
     Describer m_describe;
-    QList<Row> m_rows;
+    // Replaces one row by `contents`, kept with the listing's owners.
+    void replaceRow(int row, Row contents);
+
+    QList<const Row*> m_rows;
+    QList<std::shared_ptr<const void>> m_owners;
     QList<int> m_headings;
     QFont m_headingFont;
     QColor m_faint;
