@@ -25,12 +25,8 @@
 namespace {
 
 // How long after show() the panel keeps asking the window system for the keyboard.
-// Nothing waits on the activation (it runs on a timer), so a busy machine whose window manager
-// answers late can be given a while; the focus is asked for again now and then, as a request made
-// before the window manager had mapped the panel may be dropped.
-constexpr int activationWaitMs = 3000;
+constexpr int activationWaitMs = 300;
 constexpr int activationTickMs = 5;
-constexpr int activationAskAgainTicks = 40;
 
 QScreen* primaryOrFirstScreen()
 {
@@ -167,7 +163,6 @@ void LauncherPanelController::startActivationWait()
     // key's capture.
     m_activationDeadline = QDeadlineTimer(activationWaitMs);
     m_focusTaken = false;
-    m_activationTicks = 0;
     activationTick();
     if (!m_panel->isActiveWindow() || !m_view->searchField()->hasFocus()) {
         m_activationTimer.start();
@@ -179,9 +174,6 @@ void LauncherPanelController::activationTick()
     if (!m_panel->isVisible() || m_activationDeadline.hasExpired()) {
         m_activationTimer.stop();
         return;
-    }
-    if (++m_activationTicks % activationAskAgainTicks == 0) {
-        m_focusTaken = false;
     }
     if (m_windowSystem && !m_focusTaken) {
         m_focusTaken = m_windowSystem->takeFocus(quintptr(m_panel->winId()));

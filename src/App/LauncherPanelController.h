@@ -106,6 +106,5 @@ private:
     QTimer m_activationTimer;
     QDeadlineTimer m_activationDeadline{0};
     bool m_focusTaken = false;
-    int m_activationTicks = 0;
     QDeadlineTimer m_reclaimFocusUntil{0};
 };
