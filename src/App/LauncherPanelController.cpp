@@ -46,7 +46,10 @@ qreal referenceBottom()
 LauncherWindowNode nodeFor(const QWidget* window)
 {
     LauncherWindowNode node;
-    node.frame = window->frameGeometry();
+    // The frame as Qt last learnt it from the window manager. Just after a window is shown, on a
+    // busy machine, Qt may not have learnt it yet and gives a frame of one pixel: a click inside
+    // the panel then counted as a click outside and hid it. A frame always holds its window.
+    node.frame = window->frameGeometry().united(window->geometry());
     for (QWidget* other : QApplication::topLevelWidgets()) {
         if (other == window || !other->isVisible() || !other->parentWidget() ||
             other->parentWidget()->window() != window) {
@@ -401,7 +404,9 @@ void LauncherPanelController::focusWindowChanged()
         }
         if (!guard->m_reclaimFocusUntil.hasExpired()) {
             guard->reclaimFocusIfNeeded();
-        } else if (!QGuiApplication::focusWindow()) {
+        } else if (!QGuiApplication::focusWindow() && !guard->m_activationTimer.isActive()) {
+            // While the panel is still being handed the keyboard the window manager may pass the
+            // focus around first (to a window of its own, then to the panel): no click elsewhere.
             guard->hideAfterOutsideClickIfNeeded(QCursor::pos());
         }
     });

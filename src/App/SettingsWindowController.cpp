@@ -140,8 +140,9 @@ void SettingsWindowController::show()
             // The minimum gives way on a small screen first, or the window could not shrink to fit.
             m_window->setMinimumSize(SettingsWindowLayout::minimumContentSize(free.size()));
             m_window->resize(SettingsWindowLayout::contentSizeForPresentation(m_window->size(), free.size()));
-            // The frame with its title bar is centred, once the window manager has told its size.
-            QRect frame = m_window->frameGeometry();
+            // The frame with its title bar is centred, once the window manager has told its size
+            // (until then Qt may give a frame smaller than the window; a frame holds its window).
+            QRect frame = m_window->frameGeometry().united(m_window->geometry());
             frame.moveCenter(free.center());
             m_window->move(frame.topLeft());
         }
