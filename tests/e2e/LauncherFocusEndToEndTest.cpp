@@ -45,7 +45,15 @@ protected:
         return panel != 0 && waitForFocus(panel) ? panel : 0;
     }
 
-    // A shown window of the program that is not among `known`; 0 when none came.
+    // The site the questions below are about, registered before the program starts.
+    void registerZebrasite()
+    {
+        WebsiteStore sites(m_home.dataFolder() + "/websites.json");
+        ASSERT_EQ(
+            sites.upsert({QUuid::createUuid(), "zebrasite", "https://zebrasite.example/", {}, {}, {}, {}}),
+            std::nullopt);
+    }
+
     // Types the registered site's name into a fresh panel and presses Return: the question before the
     // site opens comes up over the panel, with the keys.
     void askBeforeZebrasiteOpens(RunningQuorlin& quorlin, unsigned long& panel, unsigned long& question)
@@ -62,6 +70,7 @@ protected:
         ASSERT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
     }
 
+    // A shown window of the program that is not among `known`; 0 when none came.
     unsigned long waitForNewWindow(const QList<unsigned long>& known)
     {
         return waitForNewWindowWithin(known, 10000);
@@ -117,9 +126,7 @@ TEST_F(LauncherFocusEndToEndTest, TheQuestionBeforeASiteOpensIsAboveThePanelAndA
 {
     const ArgumentRecorder browser(m_home, "fake-browser");
     browser.installAsDefaultBrowser(m_home);
-    WebsiteStore sites(m_home.dataFolder() + "/websites.json");
-    ASSERT_EQ(sites.upsert({QUuid::createUuid(), "zebrasite", "https://zebrasite.example/", {}, {}, {}, {}}),
-              std::nullopt);
+    registerZebrasite();
 
     for (const QString language : {"ja", "en"}) {
         SCOPED_TRACE(language.toStdString());
@@ -156,9 +163,7 @@ TEST_F(LauncherFocusEndToEndTest, TheHotKeyWhileTheQuestionWaitsBringsTheQuestio
 {
     const ArgumentRecorder browser(m_home, "fake-browser");
     browser.installAsDefaultBrowser(m_home);
-    WebsiteStore sites(m_home.dataFolder() + "/websites.json");
-    ASSERT_EQ(sites.upsert({QUuid::createUuid(), "zebrasite", "https://zebrasite.example/", {}, {}, {}, {}}),
-              std::nullopt);
+    registerZebrasite();
     RunningQuorlin quorlin(m_x, m_home);
     unsigned long panel = 0;
     unsigned long question = 0;

@@ -67,6 +67,16 @@ protected:
         ASSERT_EQ(m_store->add(workflow), std::nullopt);
     }
 
+    // Commands "A" (steps "1" and "2") and "B" (step "3"), the builder showing A.
+    std::unique_ptr<WorkflowBuilderView> viewOnTheFirstOfTwo()
+    {
+        add("user.a", "A", {{Kind::copyText, "1"}, {Kind::copyText, "2"}});
+        add("user.b", "B", {{Kind::copyText, "3"}});
+        auto builder = view();
+        builder->session().selectWorkflow("user.a");
+        settle();
+        return builder;
+    }
     std::unique_ptr<WorkflowBuilderView> view(AppLanguage language = AppLanguage::japanese)
     {
         WorkflowBuilderView::Services services = builderServices(language);
@@ -253,13 +263,9 @@ TEST_F(WorkflowBuilderViewTest, DraggingACardReordersTheFlowAsThePointerEntersEa
 // new draft once the drag ends.
 TEST_F(WorkflowBuilderViewTest, ACardOutlivesItsDragWhateverTheDraftBecomesMeanwhile)
 {
-    add("user.a", "A", {{Kind::copyText, "1"}, {Kind::copyText, "2"}});
-    add("user.b", "B", {{Kind::copyText, "3"}});
-    auto builder = view();
+    auto builder = viewOnTheFirstOfTwo();
     WorkflowBuilderSession& session = builder->session();
     WorkflowCanvasPane& canvas = builder->canvasPane();
-    session.selectWorkflow("user.a");
-    settle();
     const QPointer<BuilderStepCard> dragged = canvas.cards().first();
     emit dragged->dragStarted();
     session.selectWorkflow("user.b");
@@ -278,13 +284,9 @@ TEST_F(WorkflowBuilderViewTest, ACardOutlivesItsDragWhateverTheDraftBecomesMeanw
 // menu goes with its card when the canvas makes its cards anew.
 TEST_F(WorkflowBuilderViewTest, ACardsMenuIsOpenWhileThePageGoesOn)
 {
-    add("user.a", "A", {{Kind::copyText, "1"}, {Kind::copyText, "2"}});
-    add("user.b", "B", {{Kind::copyText, "3"}});
-    auto builder = view();
+    auto builder = viewOnTheFirstOfTwo();
     WorkflowBuilderSession& session = builder->session();
     WorkflowCanvasPane& canvas = builder->canvasPane();
-    session.selectWorkflow("user.a");
-    settle();
     const auto openMenu = [](BuilderStepCard* card) {
         const QPoint at = card->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, card->mapToGlobal(at));

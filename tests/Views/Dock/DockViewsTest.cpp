@@ -130,6 +130,16 @@ protected:
     WebsiteStore* m_websites = nullptr;
 };
 
+// The texts of one row of the dock page's list, whole as its labels hold them.
+QStringList dockPageRowTexts(const QListWidget& rows, int row)
+{
+    QStringList texts;
+    for (const ElidedLabel* label : rows.itemWidget(rows.item(row))->findChildren<ElidedLabel*>()) {
+        texts << label->fullText();
+    }
+    return texts;
+}
+
 TEST_F(DockViewsTest, TheBarShowsTheDockAndCtrlDigitOpensAPlace)
 {
     auto view = launcherView();
@@ -435,9 +445,7 @@ TEST_F(DockViewsTest, SitesStillReadAreComingThenNamedAndOffered)
         const auto titles = [&rows] {
             QStringList texts;
             for (int i = 0; i < rows.count(); ++i) {
-                for (const ElidedLabel* label : rows.itemWidget(rows.item(i))->findChildren<ElidedLabel*>()) {
-                    texts << label->fullText();
-                }
+                texts << dockPageRowTexts(rows, i);
             }
             return texts.join("|");
         };
@@ -484,13 +492,7 @@ TEST_F(DockViewsTest, SitesTheListLacksWhileTheUsersListIsKeptAsideAreNotCalledG
         QCoreApplication::processEvents();
         const QListWidget& rows = *page->manualList();
         ASSERT_EQ(rows.count(), 3);
-        const auto labels = [&rows](int row) {
-            QStringList texts;
-            for (const ElidedLabel* label : rows.itemWidget(rows.item(row))->findChildren<ElidedLabel*>()) {
-                texts << label->fullText();
-            }
-            return texts;
-        };
+        const auto labels = [&rows](int row) { return dockPageRowTexts(rows, row); };
         EXPECT_EQ(labels(1), (QStringList{dockText(DockText::keptAsideTitle, language),
                                           dockText(DockText::keptAsideCaption, language)}));
         EXPECT_EQ(labels(2), (QStringList{dockText(DockText::notFound, language),

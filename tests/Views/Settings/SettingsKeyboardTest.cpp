@@ -71,6 +71,16 @@ struct SettingsKeyboardTest : ::testing::Test {
 
     static QWidget* focused() { return QApplication::focusWidget(); }
 
+    // The files page as one field, "page-field", that can hold the keyboard.
+    void addFieldPage()
+    {
+        registry.add(SettingsPage::files, [](SettingsContext&, SettingsPageHost&) -> QWidget* {
+            auto* field = new QLineEdit;
+            field->setObjectName(QStringLiteral("page-field"));
+            return field;
+        });
+    }
+
     // The window shown and active, on the page whose edits are guarded.
     static SettingsView* showGuardedPage(SettingsWindowController& controller)
     {
@@ -406,11 +416,7 @@ INSTANTIATE_TEST_SUITE_P(Rebuilds, SettingsPageRebuildTest,
 
 TEST_F(SettingsKeyboardTest, AClickedRowAndAnotherOpeningTakeTheKeyboardToTheRow)
 {
-    registry.add(SettingsPage::files, [](SettingsContext&, SettingsPageHost&) -> QWidget* {
-        auto* field = new QLineEdit;
-        field->setObjectName(QStringLiteral("page-field"));
-        return field;
-    });
+    addFieldPage();
     SettingsWindowController controller(context, registry);
     controller.show();
     QApplication::setActiveWindow(controller.window());
@@ -440,11 +446,7 @@ TEST_F(SettingsKeyboardTest, AClickedRowAndAnotherOpeningTakeTheKeyboardToTheRow
 // sidebar behind it is left alone.
 TEST_F(SettingsKeyboardTest, AnotherOpeningBringsTheWindowsOpenBoxForwardWithTheKeyboardInIt)
 {
-    registry.add(SettingsPage::files, [](SettingsContext&, SettingsPageHost&) -> QWidget* {
-        auto* field = new QLineEdit;
-        field->setObjectName(QStringLiteral("page-field"));
-        return field;
-    });
+    addFieldPage();
     SettingsWindowController controller(context, registry);
     controller.show();
     QApplication::setActiveWindow(controller.window());
