@@ -37,6 +37,7 @@
 #include "Services/UpdateDataBackupService.h"
 #include "Services/UpdateDataBackupTask.h"
 #include "Services/UpdateNotifier.h"
+#include "Services/WebsiteStore.h"
 #include "Views/Shared/QuorlinProductIcon.h"
 #include "Views/Shared/ScreenFittedSheet.h"
 
@@ -45,6 +46,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -210,7 +212,13 @@ bool AppDelegate::applicationDidFinishLaunching(const QStringList& arguments)
 
     m_environment = m_makeEnvironment();
     prepareUpdateDataBackup();
+    // Tens of thousands of sites take a small machine a few hundred milliseconds to decode, beside
+    // everything start-up does on the same cores: a long list is read once the program is up and its
+    // first panel, when asked for at once, is on screen (or sooner, by whatever needs the list).
+    WebsiteStore::setBackgroundReadHeld(true);
     m_composition = std::make_unique<AppComposition>(m_environment);
+    WebsiteStore::setBackgroundReadHeld(false);
+    letSitesBeReadSoon();
     AppSettings& settings = m_composition->settings();
     m_qtTranslations = std::make_unique<QtTranslationController>(settings);
     // Tests of other things on a fresh home count the first run as done (after the fresh install's
@@ -468,6 +476,24 @@ void AppDelegate::openLauncher()
         launcher->panel()->raise();
         launcher->panel()->activateWindow();
     }
+}
+
+void AppDelegate::letSitesBeReadSoon()
+{
+    const QPointer<WebsiteStore> websites = m_composition->stores().websites.get();
+    const auto let = [websites] {
+        if (websites) {
+            websites->letBackgroundReadStart();
+        }
+    };
+    // Once the first panel has had its first frames; a start that shows none waits a moment.
+    auto shown = std::make_shared<QMetaObject::Connection>();
+    *shown =
+        connect(&m_composition->launcherModel(), &LauncherModel::presentationIDChanged, this, [shown, let] {
+            disconnect(*shown);
+            QTimer::singleShot(kSitesReadAfterPanelMs, let);
+        });
+    QTimer::singleShot(kSitesReadAfterStartMs, this, let);
 }
 
 void AppDelegate::openSettings()

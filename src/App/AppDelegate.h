@@ -76,7 +76,13 @@ signals:
     void launcherPrepared();
 
 private:
+    // How long after the first panel shows, or after start-up when none is asked for, the sites are
+    // read.
+    static constexpr int kSitesReadAfterPanelMs = 150;
+    static constexpr int kSitesReadAfterStartMs = 1000;
+
     void runStartupTask();
+    void letSitesBeReadSoon();
     void prepareUpdateDataBackup();
     void startUpdateDataBackup();
     void updateDataBackupFinished();

@@ -24,12 +24,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <numeric>
 #include <utility>
 
 namespace {
 
 std::atomic<qint64> websiteStoreBackgroundReadBytes{WebsiteStore::kBackgroundReadBytes};
+std::atomic<bool> websiteStoreBackgroundReadHeld{false};
 
 // What names a copy of the list a restore replaced: "websites.json.replaced-…".
 const QString kReplacedMark = QStringLiteral("replaced");
@@ -78,6 +80,27 @@ QList<RegisteredWebsite> without(QList<RegisteredWebsite> websites, const QUuid&
 
 } // namespace
 
+// A read that waits for its start, shared by the store and its reading thread.
+struct WebsiteStore::ReadGate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+
+    void let()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return open; });
+    }
+};
+
 WebsiteStore::WebsiteStore(const QString& filePath, const QString& rulesFilePath,
                            const QString& iconsDirectory, Clock clock, QObject* parent)
     : QObject(parent), m_file(filePath, clock),
@@ -108,6 +131,7 @@ WebsiteStore::~WebsiteStore()
 {
     // The reading thread reads into this store's file.
     if (m_reading) {
+        letBackgroundReadStart();
         m_reading->waitForFinished();
     }
     for (WebsiteBulkImport* import : findChildren<WebsiteBulkImport*>(Qt::FindDirectChildrenOnly)) {
@@ -153,7 +177,13 @@ void WebsiteStore::load()
         return;
     }
     // Nothing on the main thread touches the file until the read is taken in (awaitList).
-    m_reading = QtConcurrent::run(&m_reader, [this] {
+    if (websiteStoreBackgroundReadHeld) {
+        m_readGate = std::make_shared<ReadGate>();
+    }
+    m_reading = QtConcurrent::run(&m_reader, [this, gate = m_readGate] {
+        if (gate) {
+            gate->wait();
+        }
         // The window the user has meanwhile goes first.
         BackgroundPriority::lowerCurrentThread();
         ReadList read = readList();
@@ -168,6 +198,18 @@ void WebsiteStore::load()
 void WebsiteStore::setBackgroundReadBytes(qint64 bytes)
 {
     websiteStoreBackgroundReadBytes = bytes;
+}
+
+void WebsiteStore::setBackgroundReadHeld(bool held)
+{
+    websiteStoreBackgroundReadHeld = held;
+}
+
+void WebsiteStore::letBackgroundReadStart() const
+{
+    if (m_readGate) {
+        m_readGate->let();
+    }
 }
 
 WebsiteStore::ReadList WebsiteStore::readList()

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <variant>
@@ -229,6 +230,11 @@ public:
     // For tests: the size from which the file is read on the reading thread, for stores made from
     // now on.
     static void setBackgroundReadBytes(qint64 bytes);
+    // For the program's start: a list read on the reading thread by stores made from now on waits
+    // until letBackgroundReadStart() (or anyone who needs the list) lets it begin.
+    static void setBackgroundReadHeld(bool held);
+    // Lets a held read begin; nothing otherwise.
+    void letBackgroundReadStart() const;
 
 signals:
     void websitesChanged();
@@ -264,6 +270,7 @@ private:
     void awaitList() const
     {
         if (m_reading) {
+            letBackgroundReadStart();
             const_cast<WebsiteStore*>(this)->takeReadList(false);
         }
     }
@@ -331,6 +338,9 @@ private:
     bool m_listKeptBeside = false;
     // The read of the file under way; unset once taken in.
     std::optional<QFuture<ReadList>> m_reading;
+    // Set while a read made at start waits to begin.
+    struct ReadGate;
+    std::shared_ptr<ReadGate> m_readGate;
     QThreadPool m_reader;
     QList<WebsiteIconRule> m_iconRules;
     // The rules folded once for every look-up, made again when they change.

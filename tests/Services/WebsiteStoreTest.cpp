@@ -168,6 +168,42 @@ TEST_F(WebsiteStoreTest, AChangeMadeWhileTheListIsReadKeepsTheSitesOnDisk)
     }
 }
 
+// A long list read at start may be held until the program lets it go; whoever needs the list
+// meanwhile (a reader, a change) lets it go at once, and a store closed first does not wait for it.
+TEST_F(WebsiteStoreTest, AHeldReadBeginsWhenLetOrWhenTheListIsNeeded)
+{
+    const auto restore = qScopeGuard([] {
+        WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes);
+        WebsiteStore::setBackgroundReadHeld(false);
+    });
+    WebsiteStore::setBackgroundReadBytes(0);
+    const QList<RegisteredWebsite> onDisk{storedSite("One", "https://one.example"),
+                                          storedSite("Two", "https://two.example")};
+    m_home.writeFile(".local/share/Quorlin Public/websites.json",
+                     QuorlinJson::encode(WebsiteJson::encodeWebsites(onDisk)));
+    const auto openHeld = [this] {
+        WebsiteStore::setBackgroundReadHeld(true);
+        auto store = open();
+        WebsiteStore::setBackgroundReadHeld(false);
+        return store;
+    };
+    {
+        const auto store = openHeld();
+        QSignalSpy loaded(store.get(), &WebsiteStore::websitesLoaded);
+        EXPECT_FALSE(loaded.wait(300)) << "the read did not wait";
+        store->letBackgroundReadStart();
+        ASSERT_TRUE(loaded.wait(10000));
+        EXPECT_EQ(store->websites(), onDisk);
+    }
+    EXPECT_EQ(openHeld()->websites(), onDisk);
+    {
+        const auto store = openHeld();
+        EXPECT_FALSE(store->remove(onDisk.first().id));
+        EXPECT_EQ(store->websites(), onDisk.mid(1));
+    }
+    openHeld().reset(); // closed before the read was let go
+}
+
 TEST_F(WebsiteStoreTest, UpsertValidatesCleansAndKeepsPositions)
 {
     const auto store = open();
