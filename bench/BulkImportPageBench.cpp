@@ -435,7 +435,10 @@ WorkflowShortcutLibraryStore* libraryPageShown(ProgramAtHand& program, SettingsP
 void BM_LibraryMemoryAtHand(benchmark::State& state)
 {
     const int count = int(state.range(0));
-    constexpr int kSettledMs = 3000;
+    // Longer than for the websites page: once a page has read the library, its owner checks on the
+    // reading worker whether it can hold it once, which takes seconds at 50,000 on a busy machine,
+    // and what that frees goes back after the give-back's own pause.
+    constexpr int kSettledMs = 8000;
     double idle = 0;
     double hotkeys = 0;
     double saved = 0;
