@@ -21,6 +21,12 @@
 //                           mirrored, each read once settled; the bench's own few megabytes are
 //                           counted in every figure. Run it alone (--benchmark_filter): what other
 //                           benchmarks of the same process left behind counts too.
+//   BM_LibraryMemoryAtHand  as BM_SitesMemoryAtHand, over the shortcut library the N sites are
+//                           mirrored into: the hot keys page shown with its library read, after a
+//                           service saved there, the command builder's page with its library read,
+//                           the builder's hot keys sheet opened over it, and after leaving for a
+//                           page without the library (VmRSS, MB, each read once settled); and
+//                           how long the save held the main thread (hotkeys_save_ms).
 // Counters: the longest pause of the main thread (a timer due every millisecond measures the gaps
 // between turns of the event loop, which sleeps between them) during each step, in ms; the wall
 // time from ⌃Return until done (import_ms) and the sites stored. A step whose work was not seen
@@ -38,6 +44,8 @@
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/WebsiteBulkImport.h"
 #include "Services/WebsiteLibraryMirroring.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
+#include "Views/Builder/WorkflowBuilderView.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Settings/WebsiteBulkImportSheet.h"
 #include "Views/Settings/WebsiteEditorPane.h"
@@ -48,6 +56,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -403,6 +413,98 @@ void BM_SitesMemoryAtHand(benchmark::State& state)
     state.counters["growth_mb"] = edited - idle;
 }
 BENCHMARK(BM_SitesMemoryAtHand)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The settings window's page `page` shown, with the library it reads in; the library's store, or
+// null when it was not seen read.
+WorkflowShortcutLibraryStore* libraryPageShown(ProgramAtHand& program, SettingsPage page)
+{
+    SettingsView* view = program.composition->settingsWindow().view();
+    view->selectPage(page);
+    WorkflowShortcutLibraryStore* store = nullptr;
+    eventLoopWaitFor(
+        [&] {
+            store = view->selectedPage() == page && view->currentPage()
+                        ? view->currentPage()->findChild<WorkflowShortcutLibraryStore*>()
+                        : nullptr;
+            return store && store->isLoaded();
+        },
+        120000);
+    return store && store->isLoaded() ? store : nullptr;
+}
+
+void BM_LibraryMemoryAtHand(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    // Longer than for the websites page: once a page has read the library, its owner checks on the
+    // reading worker whether it can hold it once, which takes seconds at 50,000 on a busy machine,
+    // and what that frees goes back after the give-back's own pause.
+    constexpr int kSettledMs = 8000;
+    double idle = 0;
+    double hotkeys = 0;
+    double saved = 0;
+    double builder = 0;
+    double sheet = 0;
+    double left = 0;
+    double saveMs = 0;
+    for (auto _ : state) {
+        std::unique_ptr<ProgramAtHand> program = programWithSites(count);
+        eventLoopTurnFor(kSettledMs);
+        idle = BenchSupport::residentMegabytes();
+        SettingsWindowController& settings = program->composition->settingsWindow();
+        settings.show();
+        WorkflowShortcutLibraryStore* page = libraryPageShown(*program, SettingsPage::hotkeys);
+        if (!page) {
+            state.SkipWithError("the hot keys page did not read the library");
+            return;
+        }
+        eventLoopTurnFor(kSettledMs);
+        hotkeys = BenchSupport::residentMegabytes();
+        CustomShortcutProfile service = CustomShortcutProfile::make(QStringLiteral("Saved service"));
+        service.applicationAliases = {QStringLiteral("savedtool")};
+        service.shortcuts.first().title = QStringLiteral("Search");
+        service.shortcuts.first().shortcut = QStringLiteral("command+k");
+        QElapsedTimer saving;
+        saving.start();
+        if (page->upsert(service)) {
+            state.SkipWithError("a service was not saved on the hot keys page");
+            return;
+        }
+        saveMs = double(saving.nsecsElapsed()) / 1e6;
+        eventLoopTurnFor(kSettledMs);
+        saved = BenchSupport::residentMegabytes();
+        if (!libraryPageShown(*program, SettingsPage::commands)) {
+            state.SkipWithError("the command builder did not read the library");
+            return;
+        }
+        eventLoopTurnFor(kSettledMs);
+        builder = BenchSupport::residentMegabytes();
+        auto* view = settings.view()->currentPage()->findChild<WorkflowBuilderView*>();
+        if (!view) {
+            view = qobject_cast<WorkflowBuilderView*>(settings.view()->currentPage());
+        }
+        if (!view) {
+            state.SkipWithError("no command builder on the commands page");
+            return;
+        }
+        view->openShortcutLibrary({});
+        eventLoopTurnFor(kSettledMs);
+        sheet = BenchSupport::residentMegabytes();
+        if (auto* shown = view->findChild<QDialog*>(QStringLiteral("shortcutLibrarySheet"))) {
+            shown->reject();
+        }
+        settings.view()->selectPage(SettingsPage::settings);
+        eventLoopTurnFor(kSettledMs);
+        left = BenchSupport::residentMegabytes();
+    }
+    state.counters["idle_rss_mb"] = idle;
+    state.counters["hotkeys_rss_mb"] = hotkeys;
+    state.counters["hotkeys_saved_rss_mb"] = saved;
+    state.counters["builder_rss_mb"] = builder;
+    state.counters["builder_sheet_rss_mb"] = sheet;
+    state.counters["left_rss_mb"] = left;
+    state.counters["hotkeys_save_ms"] = saveMs;
+}
+BENCHMARK(BM_LibraryMemoryAtHand)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

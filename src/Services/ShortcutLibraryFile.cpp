@@ -1,6 +1,7 @@
 #include "Services/ShortcutLibraryFile.h"
 
 #include "Core/Workflow/ShortcutLibraryJson.h"
+#include "Core/Workflow/ShortcutLibraryMerging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -37,6 +38,16 @@ QHash<QString, std::weak_ptr<ShortcutLibraryFile>>& shortcutLibraryOwners()
 }
 
 } // namespace
+
+std::shared_ptr<const WorkflowDestinationProfiles> ShortcutLibraryContents::destinations() const
+{
+    const std::lock_guard lock(m_destinationsLock);
+    if (!m_destinations) {
+        m_destinations = std::make_shared<const WorkflowDestinationProfiles>(
+            ShortcutLibraryMerging::destinationProfiles(m_profiles));
+    }
+    return m_destinations;
+}
 
 std::shared_ptr<ShortcutLibraryFile> ShortcutLibraryFile::open(const QString& dataFolder, Clock clock)
 {
@@ -93,44 +104,85 @@ void ShortcutLibraryFile::refresh(bool keepDecoded)
     });
     if (profiles || firstRead) {
         m_profiles = profiles.value_or(QJsonArray());
+        m_profilesLetGo = false;
         ++m_version;
         if (keepDecoded) {
-            m_decoded = std::move(decoded);
-            m_decodedVersion = m_version;
+            m_decoded = std::make_shared<const ShortcutLibraryContents>(std::move(decoded), m_version);
         } else {
             // Nobody here shows the profiles (the mirroring of the websites works on the file's
             // own objects): with tens of thousands of them a second copy of the library would be
             // held for nothing. They are decoded again if a page asks.
-            m_decoded.clear();
-            m_decodedVersion.reset();
+            m_decoded.reset();
         }
     }
     // A file made unreadable from outside during the run: the contents the program had stay.
 }
 
+void ShortcutLibraryFile::holdProfiles()
+{
+    if (m_profilesLetGo) {
+        m_profiles = ShortcutLibraryJson::encode(m_decoded->profiles());
+        m_profilesLetGo = false;
+    }
+}
+
 ShortcutLibraryFile::Snapshot ShortcutLibraryFile::snapshot()
 {
     const std::lock_guard lock(m_lock);
-    refresh(m_decodedVersion.has_value());
+    refresh(m_decoded != nullptr);
+    holdProfiles();
     return {m_profiles, m_version};
 }
 
-std::pair<QList<CustomShortcutProfile>, quint64> ShortcutLibraryFile::decoded()
+quint64 ShortcutLibraryFile::version()
+{
+    const std::lock_guard lock(m_lock);
+    refresh(m_decoded != nullptr);
+    return m_version;
+}
+
+void ShortcutLibraryFile::holdDecodedOnly()
+{
+    const std::lock_guard lock(m_lock);
+    refresh(m_decoded != nullptr);
+    if (m_profilesLetGo || !m_decoded || m_decoded->version() != m_version || m_standInChecked == m_version) {
+        return;
+    }
+    m_standInChecked = m_version;
+    // Only when the decoded contents give back every object as the file has it: a key or a value
+    // the reader does not take (a newer program's, one written by hand) stays in the file. Compared
+    // one object at a time: a whole second copy made for the comparison would be the very memory
+    // this saves.
+    const QList<CustomShortcutProfile>& decoded = m_decoded->profiles();
+    if (decoded.size() != m_profiles.size()) {
+        return;
+    }
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        if (QJsonValue(ShortcutLibraryJson::encodeProfile(decoded.at(i))) != m_profiles.at(i)) {
+            return;
+        }
+    }
+    m_profiles = QJsonArray();
+    m_profilesLetGo = true;
+}
+
+std::shared_ptr<const ShortcutLibraryContents> ShortcutLibraryFile::decoded()
 {
     const std::lock_guard lock(m_lock);
     refresh(true);
-    if (m_decodedVersion != m_version) {
+    if (!m_decoded || m_decoded->version() != m_version) {
+        // Not let go: the decoded contents of this version would be here.
+        QList<CustomShortcutProfile> profiles;
         try {
-            m_decoded = ShortcutLibraryJson::decode(m_profiles);
+            profiles = ShortcutLibraryJson::decode(m_profiles);
         } catch (const JsonReadError& error) {
             // Read with this same reader, and written only as it writes: nothing held fails here.
             qWarning().noquote()
                 << QStringLiteral("Quorlin: unable to read the shortcut library: %1").arg(error.message());
-            m_decoded.clear();
         }
-        m_decodedVersion = m_version;
+        m_decoded = std::make_shared<const ShortcutLibraryContents>(std::move(profiles), m_version);
     }
-    return {m_decoded, m_version};
+    return m_decoded;
 }
 
 ShortcutLibraryFile::Result ShortcutLibraryFile::change(const Edit& edit, std::optional<quint64> shown,
@@ -139,7 +191,8 @@ ShortcutLibraryFile::Result ShortcutLibraryFile::change(const Edit& edit, std::o
     Result result;
     {
         const std::lock_guard lock(m_lock);
-        refresh(m_decodedVersion.has_value());
+        refresh(m_decoded != nullptr);
+        holdProfiles();
         result.editedVersion = m_version;
         result.latest = {m_profiles, m_version};
         std::optional<QJsonArray> updated = edit(result.latest);
@@ -156,8 +209,8 @@ ShortcutLibraryFile::Result ShortcutLibraryFile::change(const Edit& edit, std::o
         m_fileState = shortcutLibraryFileState(m_file.path());
         ++m_version;
         if (shownProfiles && shown == result.editedVersion) {
-            m_decoded = *shownProfiles;
-            m_decodedVersion = m_version;
+            m_decoded = std::make_shared<const ShortcutLibraryContents>(*shownProfiles, m_version);
+            result.decoded = m_decoded;
         }
         result.latest = {m_profiles, m_version};
         result.written = true;

@@ -5,6 +5,7 @@
 #include "Core/Workflow/ShortcutLibraryJson.h"
 #include "Core/Workflow/WorkflowShortcut.h"
 #include "Models/TextTable.h"
+#include "Platform/FreedMemory.h"
 #include "Platform/RegularFile.h"
 #include "Services/StoreLog.h"
 
@@ -93,6 +94,17 @@ QThreadPool* shortcutLibraryReadingPool()
     return pool.pool();
 }
 
+// After the library was read or changed: its owner holds it once, decoded, when that says all the
+// file says, and what the work freed goes back to the system. On the reading worker, after what
+// the page waits for.
+void holdLibraryOnce(const std::shared_ptr<ShortcutLibraryFile>& library)
+{
+    shortcutLibraryReadingPool()->start([library] {
+        library->holdDecodedOnly();
+        FreedMemory::giveBackSoon();
+    });
+}
+
 } // namespace
 
 QString ShortcutLibraryFailure::description(AppLanguage language) const
@@ -109,9 +121,11 @@ QString ShortcutLibraryFailure::description(AppLanguage language) const
 }
 
 WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock,
-                                                           QObject* parent, Reading reading)
+                                                           QObject* parent, Reading reading,
+                                                           Classifying classifying)
     : QObject(parent), m_library(ShortcutLibraryFile::open(dataFolder, std::move(clock))),
-      m_iconFolder(QDir(dataFolder).filePath(QStringLiteral("Hotkey Icons"))), m_reading(reading)
+      m_iconFolder(QDir(dataFolder).filePath(QStringLiteral("Hotkey Icons"))), m_reading(reading),
+      m_classifying(classifying)
 {
     connect(&m_read, &QFutureWatcher<Read>::finished, this, [this] {
         if (takeRead(false)) {
@@ -137,24 +151,38 @@ WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFo
     });
 }
 
+const QList<CustomShortcutProfile>& WorkflowShortcutLibraryStore::profiles() const
+{
+    static const QList<CustomShortcutProfile> none;
+    return m_contents ? m_contents->profiles() : none;
+}
+
 std::shared_ptr<const WorkflowDestinationProfiles> WorkflowShortcutLibraryStore::destinationIndex() const
 {
-    if (!m_destinations) {
-        m_destinations = std::make_shared<const WorkflowDestinationProfiles>(destinationProfiles());
+    if (!m_contents) {
+        static const auto none = std::make_shared<const WorkflowDestinationProfiles>();
+        return none;
     }
-    return m_destinations;
+    return m_contents->destinations();
+}
+
+void WorkflowShortcutLibraryStore::showUnwritten(QList<CustomShortcutProfile> profiles)
+{
+    m_contents = std::make_shared<const ShortcutLibraryContents>(std::move(profiles), m_version.value_or(0));
 }
 
 void WorkflowShortcutLibraryStore::readInBackground()
 {
     m_readPending = true;
-    m_read.setFuture(QtConcurrent::run(shortcutLibraryReadingPool(), [library = m_library] {
-        Read read;
-        std::tie(read.profiles, read.version) = library->decoded();
-        read.destinations = std::make_shared<const WorkflowDestinationProfiles>(
-            ShortcutLibraryMerging::destinationProfiles(read.profiles));
-        return read;
-    }));
+    m_read.setFuture(
+        QtConcurrent::run(shortcutLibraryReadingPool(), [library = m_library, classifying = m_classifying] {
+            Read read{library->decoded()};
+            if (classifying == Classifying::whenRead) {
+                read.contents->destinations();
+            }
+            return read;
+        }));
+    holdLibraryOnce(m_library);
 }
 
 bool WorkflowShortcutLibraryStore::takeRead(bool wait)
@@ -170,13 +198,12 @@ bool WorkflowShortcutLibraryStore::takeRead(bool wait)
     }
     m_readPending = false;
     Read read = m_read.result();
-    if (m_version && *m_version >= read.version) {
+    if (m_version && *m_version >= read.contents->version()) {
         // This store's own change, made meanwhile, is as new.
         return false;
     }
-    m_profiles = std::move(read.profiles);
-    m_version = read.version;
-    m_destinations = std::move(read.destinations);
+    m_version = read.contents->version();
+    m_contents = std::move(read.contents);
     return true;
 }
 
@@ -194,11 +221,11 @@ QString WorkflowShortcutLibraryStore::filePath() const
 
 bool WorkflowShortcutLibraryStore::adopt()
 {
-    if (m_version && *m_version == m_library->snapshot().version) {
+    if (m_version && *m_version == m_library->version()) {
         return false;
     }
-    std::tie(m_profiles, m_version) = m_library->decoded();
-    m_destinations.reset();
+    m_contents = m_library->decoded();
+    m_version = m_contents->version();
     return true;
 }
 
@@ -209,12 +236,17 @@ ShortcutLibraryFile::Result WorkflowShortcutLibraryStore::change(const ShortcutL
     ShortcutLibraryFile::Result result = m_library->change(edit, m_version, updated);
     m_changing = false;
     if (result.written && updated && m_version && *m_version == result.editedVersion) {
-        // Made over the contents this store shows: the list it made is the one written.
-        m_profiles = *updated;
+        // Made over the contents this store shows: the list it made is the one written, and the
+        // owner hands it out from now on.
+        m_contents = result.decoded
+                         ? result.decoded
+                         : std::make_shared<const ShortcutLibraryContents>(*updated, result.latest.version);
         m_version = result.latest.version;
-        m_destinations.reset();
     } else {
         adopt();
+    }
+    if (result.written) {
+        holdLibraryOnce(m_library);
     }
     if (result.error) {
         StoreLog::persistFailed(QStringLiteral("shortcut library"), *result.error);
@@ -241,7 +273,7 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
         return failure(Kind::noValidShortcut);
     }
     finishReading();
-    QList<CustomShortcutProfile> updated = m_profiles;
+    QList<CustomShortcutProfile> updated = profiles();
     const auto found = std::find_if(updated.begin(), updated.end(), [&](const CustomShortcutProfile& stored) {
         return stored.id == profile.id;
     });
@@ -265,7 +297,7 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
 void WorkflowShortcutLibraryStore::removeProfile(const QString& id)
 {
     finishReading();
-    QList<CustomShortcutProfile> updated = m_profiles;
+    QList<CustomShortcutProfile> updated = profiles();
     if (updated.removeIf([&](const CustomShortcutProfile& profile) { return profile.id == id; }) == 0) {
         return;
     }
@@ -282,8 +314,7 @@ void WorkflowShortcutLibraryStore::removeProfile(const QString& id)
         &updated);
     if (result.error) {
         // Logged; the removal stays on view.
-        m_profiles = updated;
-        m_destinations.reset();
+        showUnwritten(std::move(updated));
     }
     emit profilesChanged();
 }
@@ -327,19 +358,19 @@ WorkflowShortcutLibraryStore::saveCustomIcon(const QString& sourcePath, const QS
 std::optional<CustomShortcutProfile>
 WorkflowShortcutLibraryStore::additionalProfile(const WorkflowShortcutProfile& builtIn) const
 {
-    return ShortcutLibraryMerging::additionalProfile(m_profiles, builtIn);
+    return ShortcutLibraryMerging::additionalProfile(profiles(), builtIn);
 }
 
 QList<CustomShortcutEntry>
 WorkflowShortcutLibraryStore::editableShortcuts(const WorkflowShortcutProfile& builtIn) const
 {
-    return ShortcutLibraryMerging::editableShortcuts(m_profiles, builtIn);
+    return ShortcutLibraryMerging::editableShortcuts(profiles(), builtIn);
 }
 
 WorkflowShortcutProfile
 WorkflowShortcutLibraryStore::effectiveProfile(const WorkflowShortcutProfile& builtIn) const
 {
-    return ShortcutLibraryMerging::effectiveProfile(m_profiles, builtIn);
+    return ShortcutLibraryMerging::effectiveProfile(profiles(), builtIn);
 }
 
 std::optional<ShortcutLibraryFailure>
@@ -348,24 +379,24 @@ WorkflowShortcutLibraryStore::saveEditableShortcuts(const QList<CustomShortcutEn
                                                     const std::optional<QString>& applicationPath)
 {
     finishReading();
-    return upsert(ShortcutLibraryMerging::extensionToSave(m_profiles, rows, builtIn, applicationPath));
+    return upsert(ShortcutLibraryMerging::extensionToSave(profiles(), rows, builtIn, applicationPath));
 }
 
 QList<WorkflowShortcutProfile> WorkflowShortcutLibraryStore::matching(WorkflowStep::Kind kind,
                                                                       const QString& value) const
 {
-    return ShortcutLibraryMerging::matching(m_profiles, kind, value);
+    return ShortcutLibraryMerging::matching(profiles(), kind, value);
 }
 
 QList<WorkflowShortcutProfile>
 WorkflowShortcutLibraryStore::matchingIncludingCatalog(WorkflowStep::Kind kind, const QString& value) const
 {
-    return ShortcutLibraryMerging::matchingIncludingCatalog(m_profiles, kind, value);
+    return ShortcutLibraryMerging::matchingIncludingCatalog(profiles(), kind, value);
 }
 
 QList<WorkflowShortcutProfile> WorkflowShortcutLibraryStore::destinationProfiles() const
 {
-    return ShortcutLibraryMerging::destinationProfiles(m_profiles);
+    return ShortcutLibraryMerging::destinationProfiles(profiles());
 }
 
 void WorkflowShortcutLibraryStore::synchronizeWebsiteProfiles(
@@ -381,8 +412,7 @@ void WorkflowShortcutLibraryStore::synchronizeWebsiteProfiles(
     if (result.error) {
         // Logged; the mirrors stay on view.
         try {
-            m_profiles = ShortcutLibraryJson::decode(mirrored);
-            m_destinations.reset();
+            showUnwritten(ShortcutLibraryJson::decode(mirrored));
         } catch (const JsonReadError&) {
         }
     }
@@ -405,7 +435,7 @@ WorkflowShortcutLibraryStore::importDocument(const ShortcutLibraryImportDocument
         try {
             current = ShortcutLibraryJson::decode(latest.profiles);
         } catch (const JsonReadError&) {
-            current = m_profiles;
+            current = profiles();
         }
         return std::optional<QJsonArray>(ShortcutLibraryJson::encode(ShortcutLibraryMerging::mergingImport(
             current, std::get<QList<CustomShortcutProfile>>(validated), result)));

@@ -52,14 +52,19 @@ class WorkflowShortcutLibraryStore : public QObject {
     Q_OBJECT
 public:
     enum class Reading { atOnce, inBackground };
+    // Whether the profiles are made ready for classifying commands as they are read (in the
+    // background with the list): only the command builder classifies.
+    enum class Classifying { onRequest, whenRead };
 
     explicit WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock = systemClock(),
-                                          QObject* parent = nullptr, Reading reading = Reading::atOnce);
+                                          QObject* parent = nullptr, Reading reading = Reading::atOnce,
+                                          Classifying classifying = Classifying::onRequest);
 
-    const QList<CustomShortcutProfile>& profiles() const { return m_profiles; }
+    // Borrowed from the library's owner, shared with every other page that shows the same contents.
+    const QList<CustomShortcutProfile>& profiles() const;
     bool isLoaded() const { return m_version.has_value(); }
     // The profiles made ready for classifying commands (destinationProfiles, indexed), shared and
-    // made once for each list: in the background with the list read there.
+    // made once for each version of the library, whoever asks.
     std::shared_ptr<const WorkflowDestinationProfiles> destinationIndex() const;
     QString filePath() const;
     QString iconFolder() const { return m_iconFolder; }
@@ -103,9 +108,7 @@ signals:
 
 private:
     struct Read {
-        QList<CustomShortcutProfile> profiles;
-        quint64 version = 0;
-        std::shared_ptr<const WorkflowDestinationProfiles> destinations;
+        std::shared_ptr<const ShortcutLibraryContents> contents;
     };
     // Takes the library's contents as the list shown; false when they are the ones shown already.
     bool adopt();
@@ -121,13 +124,17 @@ private:
                                        const QList<CustomShortcutProfile>* updated = nullptr);
     static std::optional<ShortcutLibraryFailure> failureOf(const ShortcutLibraryFile::Result& result);
 
+    // Shows `profiles` (a list of this store's own, the owner's version unchanged: a failed write).
+    void showUnwritten(QList<CustomShortcutProfile> profiles);
+
     std::shared_ptr<ShortcutLibraryFile> m_library;
     QString m_iconFolder;
-    QList<CustomShortcutProfile> m_profiles;
+    // The contents shown, as the owner handed them out (or as showUnwritten made them).
+    std::shared_ptr<const ShortcutLibraryContents> m_contents;
     // The owner's version of the contents shown.
     std::optional<quint64> m_version;
-    mutable std::shared_ptr<const WorkflowDestinationProfiles> m_destinations;
     Reading m_reading = Reading::atOnce;
+    Classifying m_classifying = Classifying::onRequest;
     QFutureWatcher<Read> m_read;
     bool m_readPending = false;
     bool m_changing = false;

@@ -196,6 +196,57 @@ TEST_F(ShortcutLibraryWritersTest, ASaveBeforeThePageHearsOfTheMirroringKeepsThe
     EXPECT_EQ(libraryOnDisk().size(), 51);
 }
 
+// The hot keys page and the command builder, each reading in the background, borrow the one decoded
+// copy of the library (and the builder's classifying index) from its owner. A service saved in the
+// builder's sheet while the owner holds only that copy is on the file with every mirror, and both
+// show it, still from one copy; a mirroring that renames a site while both hold that copy leaves
+// the service, and both show the new name.
+TEST_F(ShortcutLibraryWritersTest, ThePagesBorrowOneDecodedCopyThroughAnEditAndAMirroring)
+{
+    using Store = WorkflowShortcutLibraryStore;
+    writeWebsites(200);
+    WebsiteStore websites(QDir(folder()).filePath("websites.json"));
+    WebsiteLibraryMirroring mirroring(websites, folder());
+    mirroring.request();
+    ASSERT_TRUE(eventually([&] { return mirroring.isIdle(); }));
+    Store hotkeys(folder(), systemClock(), nullptr, Store::Reading::inBackground);
+    Store builder(folder(), systemClock(), nullptr, Store::Reading::inBackground,
+                  Store::Classifying::whenRead);
+    ASSERT_TRUE(eventually([&] { return hotkeys.isLoaded() && builder.isLoaded(); }));
+    ASSERT_EQ(hotkeys.profiles().size(), 200);
+    EXPECT_EQ(&hotkeys.profiles(), &builder.profiles()) << "each page holds a copy of its own";
+    EXPECT_EQ(hotkeys.destinationIndex(), builder.destinationIndex());
+
+    // Held once, decoded: the save writes the file's objects made again from that.
+    ShortcutLibraryFile::open(folder())->holdDecodedOnly();
+    ASSERT_FALSE(builder.upsert(libraryService(1)));
+    EXPECT_EQ(libraryOnDisk().size(), 201);
+    EXPECT_TRUE(libraryOnDisk().contains(libraryService(1).id));
+    ASSERT_TRUE(eventually([&] { return hotkeys.profiles().size() == 201; }));
+    EXPECT_EQ(&hotkeys.profiles(), &builder.profiles());
+    EXPECT_EQ(hotkeys.profiles().last(), libraryService(1));
+
+    RegisteredWebsite renamed = websites.websites().at(7);
+    renamed.name = QStringLiteral("Renamed while shown");
+    ASSERT_FALSE(websites.upsertInBackground(renamed));
+    mirroring.request();
+    ASSERT_TRUE(eventually([&] { return mirroring.isIdle(); }));
+    websites.finishWrites();
+    const QString mirrorID = "website." + renamed.id.toString(QUuid::WithoutBraces).toLower();
+    EXPECT_EQ(libraryOnDisk().value(mirrorID).value("name").toString(), renamed.name);
+    EXPECT_TRUE(libraryOnDisk().contains(libraryService(1).id));
+    for (Store* page : {&hotkeys, &builder}) {
+        ASSERT_TRUE(eventually([&] {
+            return std::any_of(page->profiles().cbegin(), page->profiles().cend(),
+                               [&](const CustomShortcutProfile& profile) {
+                                   return profile.id == mirrorID && profile.name == renamed.name;
+                               });
+        })) << "a page still shows the name from before the mirroring";
+        EXPECT_TRUE(page->profiles().contains(libraryService(1)));
+    }
+    EXPECT_EQ(&hotkeys.profiles(), &builder.profiles());
+}
+
 // The mirroring runs on a thread of its own: it ends while Qt's shared pool, which painting waits
 // for, is full.
 TEST_F(ShortcutLibraryWritersTest, TheMirroringEndsWhileQtsSharedPoolIsBusy)

@@ -38,7 +38,8 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
             // the background, so that the page shows at once and fills in when the library is in.
             auto* library =
                 new WorkflowShortcutLibraryStore(context.dataFolder, systemClock(), nullptr,
-                                                 WorkflowShortcutLibraryStore::Reading::inBackground);
+                                                 WorkflowShortcutLibraryStore::Reading::inBackground,
+                                                 WorkflowShortcutLibraryStore::Classifying::whenRead);
             services.shortcutLibrary = library;
             services.applicationAliases = stores.applicationAliases.get();
             services.applications = &search;

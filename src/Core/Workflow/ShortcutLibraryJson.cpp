@@ -49,34 +49,39 @@ QJsonArray encode(const QList<CustomShortcutProfile>& profiles)
 {
     QJsonArray array;
     for (const CustomShortcutProfile& profile : profiles) {
-        QJsonObject object{{"id", profile.id},
-                           {"name", profile.name},
-                           {"applicationAliases", QJsonArray::fromStringList(profile.applicationAliases)},
-                           {"webHosts", QJsonArray::fromStringList(profile.webHosts)}};
-        if (profile.applicationPath) {
-            object.insert("applicationPath", *profile.applicationPath);
-        }
-        if (profile.webURL) {
-            object.insert("webURL", *profile.webURL);
-        }
-        if (profile.customIconPath) {
-            object.insert("customIconPath", *profile.customIconPath);
-        }
-        if (profile.replacesCatalogSuggestions) {
-            object.insert("replacesCatalogSuggestions", *profile.replacesCatalogSuggestions);
-        }
-        QJsonArray rows;
-        for (const CustomShortcutEntry& row : profile.shortcuts) {
-            rows.append(QJsonObject{{"id", row.id},
-                                    {"title", row.title},
-                                    {"shortcut", row.shortcut},
-                                    {"detail", row.detail},
-                                    {"minimumDelay", row.minimumDelay}});
-        }
-        object.insert("shortcuts", rows);
-        array.append(object);
+        array.append(encodeProfile(profile));
     }
     return array;
+}
+
+QJsonObject encodeProfile(const CustomShortcutProfile& profile)
+{
+    QJsonObject object{{"id", profile.id},
+                       {"name", profile.name},
+                       {"applicationAliases", QJsonArray::fromStringList(profile.applicationAliases)},
+                       {"webHosts", QJsonArray::fromStringList(profile.webHosts)}};
+    if (profile.applicationPath) {
+        object.insert("applicationPath", *profile.applicationPath);
+    }
+    if (profile.webURL) {
+        object.insert("webURL", *profile.webURL);
+    }
+    if (profile.customIconPath) {
+        object.insert("customIconPath", *profile.customIconPath);
+    }
+    if (profile.replacesCatalogSuggestions) {
+        object.insert("replacesCatalogSuggestions", *profile.replacesCatalogSuggestions);
+    }
+    QJsonArray rows;
+    for (const CustomShortcutEntry& row : profile.shortcuts) {
+        rows.append(QJsonObject{{"id", row.id},
+                                {"title", row.title},
+                                {"shortcut", row.shortcut},
+                                {"detail", row.detail},
+                                {"minimumDelay", row.minimumDelay}});
+    }
+    object.insert("shortcuts", rows);
+    return object;
 }
 
 } // namespace ShortcutLibraryJson

@@ -12,5 +12,7 @@ namespace ShortcutLibraryJson {
 
 QList<CustomShortcutProfile> decode(const QJsonValue& value);
 QJsonArray encode(const QList<CustomShortcutProfile>& profiles);
+// One service as encode writes it.
+QJsonObject encodeProfile(const CustomShortcutProfile& profile);
 
 } // namespace ShortcutLibraryJson
