@@ -38,8 +38,8 @@ WebsiteSortedSearch::WebsiteSortedSearch(WebsiteStore& store) : QObject(&store),
 
 WebsiteSortedSearch& WebsiteSortedSearch::of(WebsiteStore& store)
 {
-    auto* kept =
-        store.findChild<WebsiteSortedSearch*>(QStringLiteral("websiteSortedSearch"), Qt::FindDirectChildrenOnly);
+    auto* kept = store.findChild<WebsiteSortedSearch*>(QStringLiteral("websiteSortedSearch"),
+                                                       Qt::FindDirectChildrenOnly);
     return kept ? *kept : *new WebsiteSortedSearch(store);
 }
 
@@ -49,7 +49,8 @@ void WebsiteSortedSearch::setWorkerThresholdForTesting(std::optional<qsizetype> 
 }
 
 WebsiteSortedSearch::Built WebsiteSortedSearch::build(const QList<RegisteredWebsite>& websites, Order order,
-                                                      const QLocale& locale, QHash<QString, QCollatorSortKey> keys)
+                                                      const QLocale& locale,
+                                                      QHash<QString, QCollatorSortKey> keys)
 {
     Built built;
     QList<qsizetype> places(websites.size());
@@ -94,7 +95,8 @@ void WebsiteSortedSearch::keep(Order order, quint64 revision, const QLocale& loc
     }
 }
 
-std::shared_ptr<const WebsiteSortedSearch::Search> WebsiteSortedSearch::atHand(Order order, const QLocale& locale)
+std::shared_ptr<const WebsiteSortedSearch::Search> WebsiteSortedSearch::atHand(Order order,
+                                                                               const QLocale& locale)
 {
     Made& made = m_made[std::size_t(order)];
     if (!made.search || (order != Order::stored && made.locale != locale)) {
@@ -132,7 +134,8 @@ std::shared_ptr<const WebsiteSortedSearch::Search> WebsiteSortedSearch::search(O
     }
     const quint64 revision = m_store.revision();
     keep(order, revision, locale,
-         build(m_store.websites(), order, locale, locale == m_keysLocale ? m_keys : QHash<QString, QCollatorSortKey>()));
+         build(m_store.websites(), order, locale,
+               locale == m_keysLocale ? m_keys : QHash<QString, QCollatorSortKey>()));
     return m_made[std::size_t(order)].search;
 }
 
@@ -164,10 +167,10 @@ std::shared_ptr<const WebsiteSortedSearch::Search> WebsiteSortedSearch::searchSo
         }
         emit ready();
     });
-    m_building->setFuture(QtConcurrent::run(&sortedSearchPool(),
-                                            [websites, order, locale,
-                                             keys = locale == m_keysLocale ? m_keys : QHash<QString, QCollatorSortKey>()] {
-                                                return build(websites, order, locale, keys);
-                                            }));
+    m_building->setFuture(QtConcurrent::run(
+        &sortedSearchPool(), [websites, order, locale,
+                              keys = locale == m_keysLocale ? m_keys : QHash<QString, QCollatorSortKey>()] {
+            return build(websites, order, locale, keys);
+        }));
     return nullptr;
 }
