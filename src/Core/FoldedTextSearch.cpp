@@ -1,6 +1,5 @@
 #include "Core/FoldedTextSearch.h"
 
-#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -81,18 +80,22 @@ QList<qsizetype> FoldedTextSearch::matching(const QString& search) const
     query.reserve(trimmed.size());
     appendCaseFolded(query, trimmed);
     const QStringView text(m_folded);
+    // The matches come in the order of the texts: the text holding each is found by walking on
+    // from the last one's, over the starts read straight from the list.
+    const qsizetype* const starts = m_starts.constData();
+    qsizetype place = 0;
     qsizetype from = 0;
     while (from < text.size()) {
         const qsizetype found = text.indexOf(query, from);
         if (found < 0) {
             break;
         }
-        // The text that holds the match's start.
-        const qsizetype place =
-            qsizetype(std::upper_bound(m_starts.cbegin(), m_starts.cend(), found) - m_starts.cbegin()) - 1;
-        if (found + query.size() <= m_starts[place + 1] - 1) {
+        while (starts[place + 1] <= found) {
+            ++place;
+        }
+        if (found + query.size() <= starts[place + 1] - 1) {
             places.append(place);
-            from = m_starts[place + 1]; // one match is enough: on to the next text
+            from = starts[place + 1]; // one match is enough: on to the next text
         } else {
             from = found + 1; // ran into the next text: not a match of this one
         }
