@@ -65,7 +65,7 @@ const ResourcePickerFiltering::WebsiteSearch* WebsitePickerSheet::index() const
     return m_index.get();
 }
 
-QList<ResourcePickerSheet::Row> WebsitePickerSheet::rows() const
+ResourcePickerSheet::Rows WebsitePickerSheet::rows() const
 {
     // The icons are drawn as the tiles are painted (paintIcon): only those in view read a file.
     const ResourcePickerFiltering::WebsiteSearch* found = index();
@@ -73,15 +73,12 @@ QList<ResourcePickerSheet::Row> WebsitePickerSheet::rows() const
         m_shown.clear();
         return {};
     }
-    const ResourcePickerFiltering::WebsiteSearch& sites = *found;
-    m_shown = sites.matching(searchText());
-    QList<Row> rows;
-    rows.reserve(m_shown.size());
-    for (const qsizetype place : std::as_const(m_shown)) {
-        const RegisteredWebsite& website = sites.at(place);
-        rows.append({website.name, website.urlString, QIcon()});
-    }
-    return rows;
+    m_shown = found->matching(searchText());
+    // A row is made as it is shown, from the sites as they were listed.
+    return {m_shown.size(), [shown = m_shown, sites = m_index](qsizetype place) {
+                const RegisteredWebsite& website = sites->at(shown[place]);
+                return Row{website.name, website.urlString, QIcon()};
+            }};
 }
 
 bool WebsitePickerSheet::paintIcon(QPainter& painter, int index, const QRect& place) const

@@ -19,7 +19,7 @@ public:
                        std::function<void(const RegisteredWebsite&)> onSelect, QWidget* parent = nullptr);
 
 protected:
-    QList<Row> rows() const override;
+    Rows rows() const override;
     void chosen(int index) override;
     // The website's icon as the websites list draws it (WebsiteIconView).
     bool paintIcon(QPainter& painter, int index, const QRect& place) const override;
