@@ -15,6 +15,9 @@ public:
     // Appends `part`, folded, to the text begun last.
     void append(QStringView part);
     void append(QChar character) { append(QStringView(&character, 1)); }
+    // Appends `part` as it is: a text case-folded already (QString::toCaseFolded), which folding
+    // again would leave as it is.
+    void appendFolded(QStringView part) { m_folded.append(part); }
     // Ends the last text: call once after the last, before matching.
     void finish();
 

@@ -515,7 +515,7 @@ const ShortcutLibraryEditorSheet::ListableProfiles& ShortcutLibraryEditorSheet::
             rows->append(std::move(row));
             // Folded as a whole as the search is (a character may fold to more than one).
             folded.beginText();
-            folded.append(profile.name.toCaseFolded());
+            folded.appendFolded(profile.name.toCaseFolded());
         }
         folded.finish();
         m_listable =
