@@ -45,7 +45,7 @@ QList<IndexedApplication> ApplicationPickerSheet::shown() const
                                                  m_registeredPaths);
 }
 
-QList<ResourcePickerSheet::Row> ApplicationPickerSheet::rows() const
+ResourcePickerSheet::Rows ApplicationPickerSheet::rows() const
 {
     QList<Row> rows;
     for (const IndexedApplication& application : shown()) {
@@ -56,7 +56,7 @@ QList<ResourcePickerSheet::Row> ApplicationPickerSheet::rows() const
         }
         rows.append({application.name, application.url.toLocalFile(), icon});
     }
-    return rows;
+    return listed(std::move(rows));
 }
 
 void ApplicationPickerSheet::chosen(int index)

@@ -23,7 +23,7 @@ public:
                            QWidget* parent = nullptr);
 
 protected:
-    QList<Row> rows() const override;
+    Rows rows() const override;
     void chosen(int index) override;
 
 private:

@@ -113,7 +113,7 @@ class ResourcePickerSheet::RowModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setRows(QList<Row> rows)
+    void setRows(Rows rows)
     {
         beginResetModel();
         m_rows = std::move(rows);
@@ -121,14 +121,14 @@ public:
     }
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_rows.size());
+        return parent.isValid() ? 0 : int(m_rows.count);
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_rows.size()) {
+        if (!index.isValid() || index.row() >= m_rows.count) {
             return {};
         }
-        const Row& row = m_rows[index.row()];
+        const Row row = m_rows.at(index.row());
         switch (role) {
         case Qt::DisplayRole:
         case resourcePickerTitleRole:
@@ -146,7 +146,7 @@ public:
     }
 
 private:
-    QList<Row> m_rows;
+    Rows m_rows;
 };
 
 ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& title, const QString& detail,
@@ -385,6 +385,12 @@ ResourcePickerSheet::TileLayout ResourcePickerSheet::tileLayout(const QRect& rec
                              detailFont, detailLine});
     }
     return layout;
+}
+
+ResourcePickerSheet::Rows ResourcePickerSheet::listed(QList<Row> rows)
+{
+    const qsizetype count = rows.size();
+    return {count, [rows = std::move(rows)](qsizetype place) { return rows.at(place); }};
 }
 
 void ResourcePickerSheet::refill()

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QIcon>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -65,8 +67,16 @@ protected:
         QString detail; // shown under the title in the list form
         QIcon icon;
     };
+    // The rows for the current search, `count` of them; `at` makes the row at a place when it is
+    // shown, so that a key typed over tens of thousands of sites makes no row for each.
+    struct Rows {
+        qsizetype count = 0;
+        std::function<Row(qsizetype)> at;
+    };
+    // Rows made all at once (a few hundred applications).
+    static Rows listed(QList<Row> rows);
     // The rows for the current search; called on every change.
-    virtual QList<Row> rows() const = 0;
+    virtual Rows rows() const = 0;
     // The shown row at this index was chosen.
     virtual void chosen(int index) = 0;
     // Draws the picture of the shown row at `index` into `place` (a square) itself, each time the

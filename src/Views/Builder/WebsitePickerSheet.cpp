@@ -2,69 +2,13 @@
 
 #include "Core/Builder/BuilderText.h"
 #include "Core/Builder/ResourcePickerFiltering.h"
-#include "Core/LocalizedStandardOrder.h"
 #include "Models/InterfaceText.h"
 #include "Services/WebsiteStore.h"
 #include "Views/Builder/BuilderPalette.h"
 #include "Views/Shared/WebsiteIconView.h"
+#include "Views/Shared/WebsiteSortedSearch.h"
 
 #include <QPainter>
-
-namespace {
-
-// The store's sites in name order, kept beside the store while their names stay as they are: an
-// opening of the sheet after the first, or a change to a site's address, icon or tags, takes it
-// instead of sorting tens of thousands of names again.
-class WebsitePickerNameOrder : public QObject {
-public:
-    explicit WebsitePickerNameOrder(WebsiteStore& store) : QObject(&store)
-    {
-        setObjectName(QStringLiteral("websitePickerNameOrder"));
-    }
-
-    static WebsitePickerNameOrder& of(WebsiteStore& store)
-    {
-        auto* kept = static_cast<WebsitePickerNameOrder*>(
-            store.findChild<QObject*>(QStringLiteral("websitePickerNameOrder"), Qt::FindDirectChildrenOnly));
-        return kept ? *kept : *new WebsitePickerNameOrder(store);
-    }
-
-    QList<qsizetype> order(const QList<RegisteredWebsite>& websites)
-    {
-        const QLocale locale = LocalizedStandardOrder::collator().locale();
-        if (locale != m_locale || !sameNames(websites)) {
-            m_names.clear();
-            m_names.reserve(websites.size());
-            for (const RegisteredWebsite& website : websites) {
-                m_names.append(website.name);
-            }
-            m_order = LocalizedStandardOrder::places(m_names, LocalizedStandardOrder::collator(locale));
-            m_locale = locale;
-        }
-        return m_order;
-    }
-
-private:
-    bool sameNames(const QList<RegisteredWebsite>& websites) const
-    {
-        if (websites.size() != m_names.size()) {
-            return false;
-        }
-        for (qsizetype i = 0; i < websites.size(); ++i) {
-            if (websites[i].name != m_names[i]) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The names the order was made for, in the store's order (shared with the store's sites).
-    QStringList m_names;
-    QList<qsizetype> m_order;
-    QLocale m_locale;
-};
-
-} // namespace
 
 WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language,
                                        std::function<void(const RegisteredWebsite&)> onSelect,
@@ -93,45 +37,48 @@ WebsitePickerSheet::WebsitePickerSheet(WebsiteStore& store, AppLanguage language
     });
     // A rule's icon shows on the sites it matches.
     connect(&m_store, &WebsiteStore::iconRulesChanged, this, [this] { refill(); });
+    // Opened while the sites are still read at start, or before tens of thousands of them have been
+    // put in name order (on a worker thread, at the first opening after a change): the sheet shows
+    // at once, says so, and fills once they are in.
+    statusLine()->setText(language.text(UiText::viewWebsitesLoading));
     if (!m_store.isLoaded()) {
-        // Opened while the sites are still read at start: the sheet shows at once and fills once
-        // they are in.
-        statusLine()->setText(language.text(UiText::viewWebsitesLoading));
-        statusLine()->show();
         connect(&m_store, &WebsiteStore::websitesLoaded, this, [this] {
             m_index.reset();
-            statusLine()->hide();
             refill();
         });
     }
+    connect(&WebsiteSortedSearch::of(m_store), &WebsiteSortedSearch::ready, this, [this] {
+        if (!m_index) {
+            refill();
+        }
+    });
     refill();
 }
 
-const ResourcePickerFiltering::WebsiteSearch& WebsitePickerSheet::index() const
+const ResourcePickerFiltering::WebsiteSearch* WebsitePickerSheet::index() const
 {
-    if (!m_index) {
-        const QList<RegisteredWebsite> websites = m_store.websites();
-        m_index.emplace(websites, WebsitePickerNameOrder::of(m_store).order(websites));
+    if (!m_index && m_store.isLoaded()) {
+        m_index = WebsiteSortedSearch::of(m_store).searchSoon(WebsiteSortedSearch::Order::name);
     }
-    return *m_index;
+    // Shown while the sites are not listed yet.
+    statusLine()->setVisible(!m_index);
+    return m_index.get();
 }
 
-QList<ResourcePickerSheet::Row> WebsitePickerSheet::rows() const
+ResourcePickerSheet::Rows WebsitePickerSheet::rows() const
 {
-    if (!m_store.isLoaded()) {
+    // The icons are drawn as the tiles are painted (paintIcon): only those in view read a file.
+    const ResourcePickerFiltering::WebsiteSearch* found = index();
+    if (!found) {
         m_shown.clear();
         return {};
     }
-    // The icons are drawn as the tiles are painted (paintIcon): only those in view read a file.
-    const ResourcePickerFiltering::WebsiteSearch& sites = index();
-    m_shown = sites.matching(searchText());
-    QList<Row> rows;
-    rows.reserve(m_shown.size());
-    for (const qsizetype place : std::as_const(m_shown)) {
-        const RegisteredWebsite& website = sites.at(place);
-        rows.append({website.name, website.urlString, QIcon()});
-    }
-    return rows;
+    m_shown = found->matching(searchText());
+    // A row is made as it is shown, from the sites as they were listed.
+    return {m_shown.size(), [shown = m_shown, sites = m_index](qsizetype place) {
+                const RegisteredWebsite& website = sites->at(shown[place]);
+                return Row{website.name, website.urlString, QIcon()};
+            }};
 }
 
 bool WebsitePickerSheet::paintIcon(QPainter& painter, int index, const QRect& place) const

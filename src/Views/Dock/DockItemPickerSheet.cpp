@@ -388,19 +388,41 @@ QList<UsageItemInfo> DockItemPickerSheet::filtered(const QList<UsageItemInfo>& e
     return shown;
 }
 
+namespace {
+
+// The entries' titles, folded once for the searches typed over them.
+FoldedTextSearch dockPickerTitles(const QList<UsageItemInfo>& entries)
+{
+    FoldedTextSearch titles;
+    qsizetype length = 0;
+    for (const UsageItemInfo& entry : entries) {
+        length += entry.title.size();
+    }
+    titles.reserve(length, entries.size());
+    for (const UsageItemInfo& entry : entries) {
+        titles.beginText();
+        titles.append(entry.title);
+    }
+    titles.finish();
+    return titles;
+}
+
+QList<qsizetype> dockPickerRows(const QList<UsageItemInfo>& entries, const FoldedTextSearch& titles,
+                                const QString& query, std::optional<UsageItemKind> kind)
+{
+    QList<qsizetype> shown = titles.matching(query);
+    if (kind) {
+        shown.removeIf([&entries, kind](qsizetype row) { return entries[row].kind != *kind; });
+    }
+    return shown;
+}
+
+} // namespace
+
 QList<qsizetype> DockItemPickerSheet::filteredRows(const QList<UsageItemInfo>& entries, const QString& query,
                                                    std::optional<UsageItemKind> kind)
 {
-    const QString trimmed = query.trimmed();
-    QList<qsizetype> shown;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const UsageItemInfo& entry = entries[i];
-        if ((!kind || entry.kind == *kind) &&
-            (trimmed.isEmpty() || entry.title.contains(trimmed, Qt::CaseInsensitive))) {
-            shown.append(i);
-        }
-    }
-    return shown;
+    return dockPickerRows(entries, dockPickerTitles(entries), query, kind);
 }
 
 QStringList DockItemPickerSheet::toggled(const QStringList& selection, const QString& identifier)
@@ -464,12 +486,18 @@ QStringList DockItemPickerSheet::shownIDs() const
 void DockItemPickerSheet::setEntries(QList<UsageItemInfo> entries)
 {
     m_setup.entries = std::move(entries);
+    m_titles.reset();
     reload();
 }
 
 void DockItemPickerSheet::reload()
 {
-    m_rows->show(filteredRows(m_setup.entries, m_query, m_kind), palette().color(QPalette::Text));
+    // The titles are folded once per offer: a key typed scans them as one text.
+    if (!m_titles) {
+        m_titles = dockPickerTitles(m_setup.entries);
+    }
+    m_rows->show(dockPickerRows(m_setup.entries, *m_titles, m_query, m_kind),
+                 palette().color(QPalette::Text));
     syncFooter();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/FoldedTextSearch.h"
 #include "Models/AppLanguage.h"
 #include "Models/UsageItemInfo.h"
 #include "Views/Shared/SettingsSaveBar.h"
@@ -78,6 +79,8 @@ private:
     void syncFooter();
 
     Setup m_setup;
+    // The titles of the entries, folded for the search; made at the first listing of an offer.
+    std::optional<FoldedTextSearch> m_titles;
     QString m_query;
     std::optional<UsageItemKind> m_kind;
     QStringList m_selection;

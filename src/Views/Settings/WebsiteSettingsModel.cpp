@@ -5,7 +5,6 @@
 #include "Core/GlobalShortcutPolicy.h"
 #include "Core/Identifiers.h"
 #include "Core/LauncherTagPolicy.h"
-#include "Core/LocalizedStandardOrder.h"
 #include "Core/Workflow/WorkflowShortcutRecorder.h"
 #include "Platform/DataWriteGate.h"
 #include "Services/ApplicationAliasStore.h"
@@ -16,6 +15,7 @@
 #include "Services/WorkflowStore.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Settings/TagEditorField.h"
+#include "Views/Shared/WebsiteSortedSearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,9 +25,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <numeric>
 #include <utility>
-#include <vector>
 
 QString WebsiteSettingsModel::hotKeyCanonical(AppSettings::HotKeyChoice choice)
 {
@@ -183,61 +181,48 @@ void WebsiteSettingsModel::setSortOrder(SortOrder order)
     m_inputs.settings.setWebsiteSortOrder(toRaw(order));
 }
 
+std::shared_ptr<const ResourcePickerFiltering::WebsiteSearch> WebsiteSettingsModel::sortedSearch() const
+{
+    using Order = WebsiteSortedSearch::Order;
+    const SortOrder order = sortOrder();
+    return WebsiteSortedSearch::of(m_inputs.store)
+        .search(order == SortOrder::name  ? Order::name
+                : order == SortOrder::url ? Order::address
+                                          : Order::stored);
+}
+
 QList<RegisteredWebsite> WebsiteSettingsModel::sortedWebsites() const
 {
     if (sitesComing()) {
         return {};
     }
-    QList<RegisteredWebsite> websites = m_inputs.store.websites();
-    const SortOrder order = sortOrder();
-    if (order == SortOrder::manual) {
-        return websites;
+    if (sortOrder() == SortOrder::manual) {
+        return m_inputs.store.websites();
     }
-    const QCollator collator = LocalizedStandardOrder::collator();
-    // Keys of texts no longer listed go once they outnumber the listed ones.
-    if (collator.locale() != m_sortKeysLocale || m_sortKeys.size() > 2 * websites.size() + 64) {
-        m_sortKeys.clear();
-        m_sortKeysLocale = collator.locale();
+    const std::shared_ptr<const ResourcePickerFiltering::WebsiteSearch> sorted = sortedSearch();
+    QList<RegisteredWebsite> websites;
+    websites.reserve(sorted->size());
+    for (qsizetype place = 0; place < sorted->size(); ++place) {
+        websites.append(sorted->at(place));
     }
-    const auto sortedText = [order](const RegisteredWebsite& website) -> const QString& {
-        return order == SortOrder::name ? website.name : website.urlString;
-    };
-    for (const RegisteredWebsite& website : websites) {
-        if (!m_sortKeys.contains(sortedText(website))) {
-            m_sortKeys.insert(sortedText(website), collator.sortKey(sortedText(website)));
-        }
-    }
-    // Nothing is added from here on, so the keys stay where they are.
-    std::vector<const QCollatorSortKey*> keys;
-    keys.reserve(std::size_t(websites.size()));
-    for (const RegisteredWebsite& website : websites) {
-        keys.push_back(&*m_sortKeys.constFind(sortedText(website)));
-    }
-    std::vector<qsizetype> places(std::size_t(websites.size()));
-    std::iota(places.begin(), places.end(), 0);
-    std::stable_sort(places.begin(), places.end(), [&keys](qsizetype a, qsizetype b) {
-        return keys[std::size_t(a)]->compare(*keys[std::size_t(b)]) < 0;
-    });
-    QList<RegisteredWebsite> sorted;
-    sorted.reserve(websites.size());
-    for (const qsizetype place : places) {
-        sorted.append(websites.at(place));
-    }
-    return sorted;
+    return websites;
 }
 
 QList<RegisteredWebsite> WebsiteSettingsModel::filteredWebsites() const
 {
-    const QString query = m_searchText.trimmed();
-    QList<RegisteredWebsite> websites = sortedWebsites();
-    if (query.isEmpty()) {
-        return websites;
+    if (m_searchText.trimmed().isEmpty()) {
+        return sortedWebsites();
     }
-    websites.removeIf([&query](const RegisteredWebsite& website) {
-        const QString text =
-            (QStringList{website.name, website.urlString} + website.aliases).join(QChar(u' '));
-        return !text.contains(query, Qt::CaseInsensitive);
-    });
+    if (sitesComing()) {
+        return {};
+    }
+    // The sites in their order and their search texts are kept beside the store until the list
+    // changes: a key typed scans one folded text.
+    const std::shared_ptr<const ResourcePickerFiltering::WebsiteSearch> sorted = sortedSearch();
+    QList<RegisteredWebsite> websites;
+    for (const qsizetype place : sorted->matching(m_searchText)) {
+        websites.append(sorted->at(place));
+    }
     return websites;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Core/Builder/ResourcePickerFiltering.h"
 #include "Models/AppSettings.h"
 #include "Models/FileProblem.h"
 #include "Models/RegisteredWebsite.h"
 #include "Views/Settings/SiteSettingsText.h"
 #include "Views/Shared/SettingsSaveBar.h"
 
-#include <QCollator>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -17,6 +17,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ApplicationAliasStore;
@@ -176,6 +177,8 @@ private:
     void deleteIfUnreferenced(const std::optional<QString>& filename);
     void mirror();
     void importFinished(const WebsiteBulkImport& import, const QList<QUuid>& ids);
+    // The store's sites in the chosen order with their search texts (kept beside the store).
+    std::shared_ptr<const ResourcePickerFiltering::WebsiteSearch> sortedSearch() const;
 
     Inputs m_inputs;
     std::optional<QUuid> m_selectedID;
@@ -199,9 +202,4 @@ private:
     QStringList m_replacedIcons;
     // The last bulk import's result line.
     std::optional<QString> m_importResult;
-    // The sort keys of the names and addresses sorted so far, in the locale they were made in:
-    // comparing made keys is a compare of bytes, comparing texts through the collator costs about
-    // as much as making a key, and a list of tens of thousands is sorted again on every change.
-    mutable QHash<QString, QCollatorSortKey> m_sortKeys;
-    mutable QLocale m_sortKeysLocale;
 };

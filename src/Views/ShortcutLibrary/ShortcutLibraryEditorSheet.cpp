@@ -19,6 +19,7 @@
 #include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -481,9 +482,8 @@ const ShortcutLibraryEditorSheet::ListableProfiles& ShortcutLibraryEditorSheet::
     const QList<CustomShortcutProfile>& library = m_store.profiles();
     if (!m_listable || m_listable->elements != library.constData() || m_listable->length != library.size()) {
         auto rows = std::make_shared<QList<SidebarRow>>();
-        QStringList folded;
+        FoldedTextSearch folded;
         rows->reserve(library.size());
-        folded.reserve(library.size());
         // The user's versions of built-in profiles are listed under those profiles instead.
         const QSet<QString> extensions =
             ShortcutLibraryMerging::additionalProfileIds(library, WorkflowShortcutCatalog::profiles());
@@ -513,26 +513,38 @@ const ShortcutLibraryEditorSheet::ListableProfiles& ShortcutLibraryEditorSheet::
             row.id = profile.id;
             row.size = QSize(0, 44);
             rows->append(std::move(row));
-            folded.append(profile.name.toCaseFolded());
+            // Folded as a whole as the search is (a character may fold to more than one).
+            folded.beginText();
+            folded.appendFolded(profile.name.toCaseFolded());
         }
+        folded.finish();
         m_listable =
-            ListableProfiles{library.constData(), library.size(), std::move(rows), std::move(folded)};
+            ListableProfiles{library.constData(), library.size(), std::move(rows), std::move(folded), {}, -1};
     }
     return *m_listable;
 }
 
 QList<qsizetype> ShortcutLibraryEditorSheet::filteredCustomProfiles() const
 {
-    const QString query = m_searchText.trimmed().toCaseFolded();
+    // Tens of thousands of mirrored sites: one folded text scanned per key.
+    return listableCustomProfiles().foldedNames.matching(m_searchText.trimmed().toCaseFolded());
+}
+
+qsizetype ShortcutLibraryEditorSheet::listablePlace(const QString& id) const
+{
     const ListableProfiles& listable = listableCustomProfiles();
-    QList<qsizetype> listed;
-    listed.reserve(query.isEmpty() ? listable.foldedNames.size() : 0);
-    for (qsizetype i = 0; i < listable.foldedNames.size(); ++i) {
-        if (query.isEmpty() || listable.foldedNames[i].contains(query)) {
-            listed.append(i);
+    // Looked for again only when another service is shown, not at every key typed.
+    if (listable.placeOf != id || id.isEmpty()) {
+        listable.placeOf = id;
+        listable.place = -1;
+        for (qsizetype i = 0; i < listable.rows->size() && !id.isEmpty(); ++i) {
+            if (listable.rows->at(i).id == id) {
+                listable.place = i;
+                break;
+            }
         }
     }
-    return listed;
+    return listable.place;
 }
 
 std::optional<QString>
@@ -636,13 +648,22 @@ ShortcutLibrarySidebarModel::Listing ShortcutLibraryEditorSheet::sidebarRows(int
         section(LibraryText::addedSection);
         const std::shared_ptr<const QList<SidebarRow>>& listable = m_listable->rows;
         listing.owners.append(listable);
-        rows.reserve(rows.size() + custom.size() + 1);
-        for (const qsizetype place : custom) {
-            const SidebarRow& row = listable->at(place);
-            if (m_selection == Selection::custom && row.id == m_selectedId) {
-                shownRow = int(rows.size());
+        const qsizetype first = rows.size();
+        if (m_selection == Selection::custom) {
+            // The places listed are in ascending order.
+            const qsizetype place = listablePlace(m_selectedId);
+            const auto found = std::lower_bound(custom.cbegin(), custom.cend(), place);
+            if (place >= 0 && found != custom.cend() && *found == place) {
+                shownRow = int(first + (found - custom.cbegin()));
             }
-            rows.append(&row);
+        }
+        rows.reserve(first + custom.size() + 1);
+        rows.resize(first + custom.size());
+        // A pointer a row, tens of thousands at a key: written straight into the list.
+        const SidebarRow* const listed = listable->constData();
+        const SidebarRow** out = rows.data() + first;
+        for (const qsizetype place : custom) {
+            *out++ = listed + place;
         }
         if (showsDraft) {
             shownRow = int(rows.size());

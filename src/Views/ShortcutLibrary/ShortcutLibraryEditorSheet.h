@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/FoldedTextSearch.h"
 #include "Core/IndexedApplication.h"
 #include "Core/Workflow/ShortcutLibraryPolicies.h"
 #include "Models/AppLanguage.h"
@@ -137,6 +138,8 @@ private:
     // The user's services the list shows when nothing is searched for, with their rows; found
     // once for the library and the applications as they are.
     const ListableProfiles& listableCustomProfiles() const;
+    // The place among the listable rows of the custom service `id`; -1 when it is not listed.
+    qsizetype listablePlace(const QString& id) const;
     // The places in the listable rows of those whose name holds the search.
     QList<qsizetype> filteredCustomProfiles() const;
     ColorScheme scheme() const;
@@ -181,10 +184,13 @@ private:
     struct ListableProfiles {
         const CustomShortcutProfile* elements = nullptr;
         qsizetype length = 0;
-        // Each service's row, shared with the listings made of them, and its name case-folded
-        // for the search.
+        // Each service's row, shared with the listings made of them, and the names case-folded
+        // for the search, one text a row.
         std::shared_ptr<const QList<ShortcutLibrarySidebarModel::Row>> rows;
-        QStringList foldedNames;
+        FoldedTextSearch foldedNames;
+        // The row of the service last looked for by id (selectedCustomRow), -1 for none.
+        mutable QString placeOf;
+        mutable qsizetype place = -1;
     };
     mutable std::optional<ListableProfiles> m_listable;
     // The library or the applications changed since the rows were made.

@@ -119,8 +119,10 @@ void ShortcutLibrarySidebarModel::setRow(int row, Row contents)
 void ShortcutLibrarySidebarModel::findHeadings()
 {
     m_headings.clear();
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i]->kind == Row::Kind::heading) {
+    // Tens of thousands of rows at each key typed: read straight from the list.
+    const Row* const* rows = m_rows.constData();
+    for (qsizetype i = 0, count = m_rows.size(); i < count; ++i) {
+        if (rows[i]->kind == Row::Kind::heading) {
             m_headings.append(int(i));
         }
     }

@@ -1,5 +1,6 @@
 #include "App/InterfaceFont.h"
 #include "Support/BuilderStoresTest.h"
+#include "Support/Eventually.h"
 #include "Support/SymbolPictures.h"
 #include "Support/TestImages.h"
 #include "Support/TestPalettes.h"
@@ -11,6 +12,7 @@
 #include "Views/Builder/WebsitePickerSheet.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Shared/WebsiteSortedSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,14 @@ protected:
         site.name = name;
         site.urlString = url;
         ASSERT_EQ(m_websites->upsert(site), std::nullopt);
+    }
+
+    RegisteredWebsite firstSiteNamed(const QString& name) const
+    {
+        const QList<RegisteredWebsite>& sites = m_websites->websites();
+        const auto first = std::find_if(sites.cbegin(), sites.cend(),
+                                        [&name](const RegisteredWebsite& site) { return site.name == name; });
+        return first == sites.cend() ? RegisteredWebsite() : *first;
     }
 
     std::unique_ptr<ResourcePickerSheet> picker(bool websites, AppLanguage language = AppLanguage::japanese)
@@ -342,10 +352,7 @@ TEST_F(BuilderPickersTest, WebsiteSheetsFollowTheSitesAsTheyChange)
     const QStringList before = open->shownTitles();
     ASSERT_EQ(before, QStringList({"Docs", "Docs", "News", kPickerLongSiteName}));
     // Another address for the first "Docs": same names, same order, the address searched anew.
-    const auto first = std::find_if(m_websites->websites().cbegin(), m_websites->websites().cend(),
-                                    [](const RegisteredWebsite& site) { return site.name == "Docs"; });
-    ASSERT_NE(first, m_websites->websites().cend());
-    RegisteredWebsite docs = *first;
+    RegisteredWebsite docs = firstSiteNamed("Docs");
     docs.urlString = "https://c.example/";
     ASSERT_EQ(m_websites->upsert(docs), std::nullopt);
     EXPECT_EQ(open->shownTitles(), before);
@@ -367,6 +374,27 @@ TEST_F(BuilderPickersTest, WebsiteSheetsFollowTheSitesAsTheyChange)
     auto later = picker(true);
     later->setSearchText("EXAMPLE");
     EXPECT_EQ(later->shownTitles(), removed);
+}
+
+// A list long enough to be put in order on a worker thread: the sheet fills in the order of names,
+// a site renamed while it is open takes its new place, and a sheet opened afterwards sorts nothing.
+TEST_F(BuilderPickersTest, AWebsiteSheetOrderedOnAWorkerFillsInNameOrderAndFollowsARename)
+{
+    WebsiteSortedSearch::setWorkerThresholdForTesting(1);
+    const auto reset = qScopeGuard([] { WebsiteSortedSearch::setWorkerThresholdForTesting(std::nullopt); });
+    auto open = picker(true);
+    open->setSearchText("example");
+    const QStringList sorted{"Docs", "Docs", "News", kPickerLongSiteName};
+    ASSERT_TRUE(eventually([&open, &sorted] { return open->shownTitles() == sorted; }, 5000));
+    RegisteredWebsite docs = firstSiteNamed("Docs");
+    docs.name = "Zebra";
+    ASSERT_EQ(m_websites->upsert(docs), std::nullopt);
+    const QStringList renamed{"Docs", "News", "Zebra", kPickerLongSiteName};
+    EXPECT_TRUE(eventually([&open, &renamed] { return open->shownTitles() == renamed; }, 5000));
+    // Another sheet opened afterwards takes the order made for the first.
+    auto again = picker(true);
+    again->setSearchText("EXAMPLE");
+    EXPECT_EQ(again->shownTitles(), renamed);
 }
 
 // From the search field, Tab reaches the tiles, the arrows move among them with a ring on the one

@@ -204,6 +204,25 @@ TEST_F(WebsiteSettingsTest, ListFollowsTheStoredOrderAndSearchesNamesAddressesAn
         model.setSearchText(search.query);
         EXPECT_EQ(names(model.filteredWebsites()), search.expected) << search.query;
     }
+    // The order and the search texts kept between keys follow the list: an alias added, a site
+    // renamed and one deleted are found (or not) at the next key, in the order of names.
+    settings.setWebsiteSortOrder("name");
+    model.setSearchText("mail");
+    ASSERT_EQ(names(model.filteredWebsites()), QStringList({"Mail"}));
+    const auto stored = [this](const QString& name) {
+        return *std::find_if(store.websites().cbegin(), store.websites().cend(),
+                             [&name](const RegisteredWebsite& site) { return site.name == name; });
+    };
+    RegisteredWebsite aliased = stored("Item 10");
+    aliased.aliases = {"mailer"};
+    ASSERT_EQ(store.upsert(aliased), std::nullopt);
+    EXPECT_EQ(names(model.filteredWebsites()), QStringList({"Item 10", "Mail"}));
+    RegisteredWebsite renamed = stored("item 2");
+    renamed.name = "A mailbox";
+    ASSERT_EQ(store.upsert(renamed), std::nullopt);
+    EXPECT_EQ(names(model.filteredWebsites()), QStringList({"A mailbox", "Item 10", "Mail"}));
+    ASSERT_EQ(store.remove(stored("Mail").id), std::nullopt);
+    EXPECT_EQ(names(model.filteredWebsites()), QStringList({"A mailbox", "Item 10"}));
 }
 
 TEST_F(WebsiteSettingsTest, AFirstSaveKeepsItsConfirmationAndAFailedOneKeepsTheEdits)
