@@ -362,6 +362,13 @@ void BM_SiteChangesAtHand(benchmark::State& state)
 }
 BENCHMARK(BM_SiteChangesAtHand)->Arg(12500)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// What the process holds once it has settled for `ms`: freed memory goes back after a pause.
+double settledMegabytes(int ms)
+{
+    eventLoopTurnFor(ms);
+    return BenchSupport::residentMegabytes();
+}
+
 void BM_SitesMemoryAtHand(benchmark::State& state)
 {
     const int count = int(state.range(0));
@@ -375,19 +382,16 @@ void BM_SitesMemoryAtHand(benchmark::State& state)
     double edited = 0;
     for (auto _ : state) {
         std::unique_ptr<ProgramAtHand> program = programWithSites(count);
-        eventLoopTurnFor(kSettledMs);
-        idle = BenchSupport::residentMegabytes();
+        idle = settledMegabytes(kSettledMs);
         SettingsWindowController& settings = program->composition->settingsWindow();
         settings.show();
         settings.view()->selectPage(SettingsPage::settings);
-        eventLoopTurnFor(kSettledMs);
-        window = BenchSupport::residentMegabytes();
+        window = settledMegabytes(kSettledMs);
         WebsiteSettingsPage* page = websitesPage(state, *program);
         if (!page) {
             return;
         }
-        eventLoopTurnFor(kSettledMs);
-        shown = BenchSupport::residentMegabytes();
+        shown = settledMegabytes(kSettledMs);
         for (int edit = 0; edit < kEdits; ++edit) {
             const QList<RegisteredWebsite>& sites = program->websites().websites();
             const RegisteredWebsite& site = sites.at((edit + 1) * sites.size() / (kEdits + 2));
@@ -402,8 +406,7 @@ void BM_SitesMemoryAtHand(benchmark::State& state)
                 return;
             }
         }
-        eventLoopTurnFor(kSettledMs);
-        edited = BenchSupport::residentMegabytes();
+        edited = settledMegabytes(kSettledMs);
     }
     state.counters["idle_rss_mb"] = idle;
     state.counters["window_rss_mb"] = window;
@@ -448,8 +451,7 @@ void BM_LibraryMemoryAtHand(benchmark::State& state)
     double saveMs = 0;
     for (auto _ : state) {
         std::unique_ptr<ProgramAtHand> program = programWithSites(count);
-        eventLoopTurnFor(kSettledMs);
-        idle = BenchSupport::residentMegabytes();
+        idle = settledMegabytes(kSettledMs);
         SettingsWindowController& settings = program->composition->settingsWindow();
         settings.show();
         WorkflowShortcutLibraryStore* page = libraryPageShown(*program, SettingsPage::hotkeys);
@@ -457,8 +459,7 @@ void BM_LibraryMemoryAtHand(benchmark::State& state)
             state.SkipWithError("the hot keys page did not read the library");
             return;
         }
-        eventLoopTurnFor(kSettledMs);
-        hotkeys = BenchSupport::residentMegabytes();
+        hotkeys = settledMegabytes(kSettledMs);
         CustomShortcutProfile service = CustomShortcutProfile::make(QStringLiteral("Saved service"));
         service.applicationAliases = {QStringLiteral("savedtool")};
         service.shortcuts.first().title = QStringLiteral("Search");
@@ -470,14 +471,12 @@ void BM_LibraryMemoryAtHand(benchmark::State& state)
             return;
         }
         saveMs = double(saving.nsecsElapsed()) / 1e6;
-        eventLoopTurnFor(kSettledMs);
-        saved = BenchSupport::residentMegabytes();
+        saved = settledMegabytes(kSettledMs);
         if (!libraryPageShown(*program, SettingsPage::commands)) {
             state.SkipWithError("the command builder did not read the library");
             return;
         }
-        eventLoopTurnFor(kSettledMs);
-        builder = BenchSupport::residentMegabytes();
+        builder = settledMegabytes(kSettledMs);
         auto* view = settings.view()->currentPage()->findChild<WorkflowBuilderView*>();
         if (!view) {
             view = qobject_cast<WorkflowBuilderView*>(settings.view()->currentPage());
@@ -487,14 +486,12 @@ void BM_LibraryMemoryAtHand(benchmark::State& state)
             return;
         }
         view->openShortcutLibrary({});
-        eventLoopTurnFor(kSettledMs);
-        sheet = BenchSupport::residentMegabytes();
+        sheet = settledMegabytes(kSettledMs);
         if (auto* shown = view->findChild<QDialog*>(QStringLiteral("shortcutLibrarySheet"))) {
             shown->reject();
         }
         settings.view()->selectPage(SettingsPage::settings);
-        eventLoopTurnFor(kSettledMs);
-        left = BenchSupport::residentMegabytes();
+        left = settledMegabytes(kSettledMs);
     }
     state.counters["idle_rss_mb"] = idle;
     state.counters["hotkeys_rss_mb"] = hotkeys;
