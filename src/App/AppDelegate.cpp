@@ -487,12 +487,9 @@ void AppDelegate::letSitesBeReadSoon()
         }
     };
     // Once the first panel has had its first frames; a start that shows none waits a moment.
-    auto shown = std::make_shared<QMetaObject::Connection>();
-    *shown =
-        connect(&m_composition->launcherModel(), &LauncherModel::presentationIDChanged, this, [shown, let] {
-            disconnect(*shown);
-            QTimer::singleShot(kSitesReadAfterPanelMs, let);
-        });
+    connect(
+        &m_composition->launcherModel(), &LauncherModel::presentationIDChanged, this,
+        [let] { QTimer::singleShot(kSitesReadAfterPanelMs, let); }, Qt::SingleShotConnection);
     QTimer::singleShot(kSitesReadAfterStartMs, this, let);
 }
 
