@@ -326,7 +326,14 @@ void atStart(benchmark::State& state, SettingsPage page,
         SettingsWindowController& settings = program.composition->settingsWindow();
         settings.show();
         settings.window()->activateWindow();
-        eventLoopWaitFor([&settings] { return settings.window()->isVisible() && settings.view(); }, 2000);
+        // Clicked only once the window manager has placed the window and given it the keyboard: a
+        // click while it is still being placed lands where the window was not yet.
+        eventLoopWaitFor(
+            [&settings] {
+                return settings.window()->isVisible() && settings.window()->isActiveWindow() &&
+                       settings.view();
+            },
+            2000);
         SettingsView& view = *settings.view();
         view.selectPage(page);
         early += program.websites().isLoaded() ? 0 : 1;

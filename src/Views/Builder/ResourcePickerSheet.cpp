@@ -210,6 +210,7 @@ ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& ti
     searchRow->setContentsMargins(16, 16, 16, 8);
     searchRow->addWidget(m_search);
     m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("picker-status"));
     m_status->setForegroundRole(QPalette::PlaceholderText);
     m_status->hide();
     searchRow->addWidget(m_status);

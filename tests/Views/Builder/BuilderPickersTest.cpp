@@ -1,4 +1,5 @@
 #include "App/InterfaceFont.h"
+#include "Models/InterfaceText.h"
 #include "Support/BuilderStoresTest.h"
 #include "Support/Eventually.h"
 #include "Support/SymbolPictures.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QScopeGuard>
@@ -395,6 +397,41 @@ TEST_F(BuilderPickersTest, AWebsiteSheetOrderedOnAWorkerFillsInNameOrderAndFollo
     auto again = picker(true);
     again->setSearchText("EXAMPLE");
     EXPECT_EQ(again->shownTitles(), renamed);
+}
+
+// Opened while the sites are still read at start, the sheet says so, whole, in either language, and
+// fills with the tiles once they are in.
+TEST_F(BuilderPickersTest, TheWebsiteSheetSaysSoWhileTheSitesAreRead)
+{
+    const auto restore = qScopeGuard([] {
+        WebsiteStore::setBackgroundReadBytes(WebsiteStore::kBackgroundReadBytes);
+        WebsiteStore::setBackgroundReadHeld(false);
+    });
+    WebsiteStore::setBackgroundReadBytes(0);
+    m_websites->finishWrites();
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        SCOPED_TRACE(language.rawValue().toStdString());
+        WebsiteStore::setBackgroundReadHeld(true);
+        WebsiteStore reading(m_folder.filePath("websites.json"), QString(), QString());
+        WebsiteStore::setBackgroundReadHeld(false);
+        ASSERT_FALSE(reading.isLoaded());
+        WebsitePickerSheet sheet(reading, language, [](const RegisteredWebsite&) {});
+        sheet.resize(700, 520);
+        sheet.show();
+        ASSERT_TRUE(laidOut(&sheet));
+        auto* status = sheet.findChild<QLabel*>("picker-status");
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_EQ(status->text(), language.text(UiText::viewWebsitesLoading));
+        EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
+        EXPECT_TRUE(sheet.shownTitles().isEmpty());
+        saveScreenshot(sheet, QStringLiteral("picker-websites-loading-") + language.rawValue());
+
+        reading.letBackgroundReadStart();
+        EXPECT_TRUE(
+            eventually([&] { return sheet.shownTitles().size() == m_websites->websites().size(); }, 10000));
+        EXPECT_FALSE(status->isVisible());
+    }
 }
 
 // From the search field, Tab reaches the tiles, the arrows move among them with a ring on the one
