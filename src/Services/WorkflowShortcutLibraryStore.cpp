@@ -86,6 +86,19 @@ QJsonArray libraryWithProfile(QJsonArray profiles, const CustomShortcutProfile& 
     return profiles;
 }
 
+// `profiles` with `profile` in the place of the first one with its id, or added at the end.
+void withProfile(QList<CustomShortcutProfile>& profiles, const CustomShortcutProfile& profile)
+{
+    const auto found =
+        std::find_if(profiles.begin(), profiles.end(),
+                     [&](const CustomShortcutProfile& stored) { return stored.id == profile.id; });
+    if (found != profiles.end()) {
+        *found = profile;
+    } else {
+        profiles.append(profile);
+    }
+}
+
 // One worker reads the library for every page that shows it, one reading after another: a reading
 // asked for while another runs finds the contents it decoded.
 QThreadPool* shortcutLibraryReadingPool()
@@ -207,7 +220,7 @@ bool WorkflowShortcutLibraryStore::takeRead(bool wait)
         return false;
     }
     m_readPending = false;
-    if (m_writes > 0) {
+    if (m_writes > 0 && isLoaded()) {
         // Read before the changes being written: read again once they are.
         m_stale = true;
         return false;
@@ -219,6 +232,15 @@ bool WorkflowShortcutLibraryStore::takeRead(bool wait)
     }
     m_version = read.contents->version();
     m_contents = std::move(read.contents);
+    if (!m_early.isEmpty()) {
+        // Services saved before the library came in, written or being written: shown over it (a
+        // reading made after their write holds them already).
+        QList<CustomShortcutProfile> shown = m_contents->profiles();
+        for (const CustomShortcutProfile& profile : std::exchange(m_early, {})) {
+            withProfile(shown, profile);
+        }
+        m_contents = std::make_shared<const ShortcutLibraryContents>(std::move(shown), *m_version);
+    }
     return true;
 }
 
@@ -288,6 +310,12 @@ void WorkflowShortcutLibraryStore::changeInBackground(Change change, ShortcutLib
                                                                  m_contents ? m_contents->version() + 1 : 1);
     m_contents = shown.with;
     m_version = shown.with->version();
+    handOver(change, std::move(edit), std::move(shown));
+}
+
+void WorkflowShortcutLibraryStore::handOver(Change change, ShortcutLibraryFile::Edit edit,
+                                            ShortcutLibraryFile::Shown shown)
+{
     ++m_writes;
     auto* watcher = new QFutureWatcher<ShortcutLibraryFile::Result>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, change] {
@@ -312,6 +340,14 @@ void WorkflowShortcutLibraryStore::backgroundWriteEnded(Change change,
         return; // the last change's end says what is shown
     }
     const bool stale = std::exchange(m_stale, false);
+    if (!isLoaded()) {
+        // The first reading, still to come, shows the library with what was saved before it; read
+        // again when the library changed otherwise meanwhile.
+        if (stale) {
+            readInBackground();
+        }
+        return;
+    }
     if (result.decoded && result.decoded == m_contents) {
         // Written as shown, nothing between: the list shown is the library's.
         m_version = result.latest.version;
@@ -349,19 +385,19 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
     if (!hasValidRow(profile)) {
         return failure(Kind::noValidShortcut);
     }
-    prepareChange();
-    QList<CustomShortcutProfile> updated = profiles();
-    const auto found = std::find_if(updated.begin(), updated.end(), [&](const CustomShortcutProfile& stored) {
-        return stored.id == profile.id;
-    });
-    if (found != updated.end()) {
-        *found = profile;
-    } else {
-        updated.append(profile);
-    }
     const auto edit = [profile](const ShortcutLibraryFile::Snapshot& latest) {
         return std::optional<QJsonArray>(libraryWithProfile(latest.profiles, profile));
     };
+    if (m_writing == Writing::inBackground && !isLoaded()) {
+        // Saved before the library is in (a service begun as the page opened): written in turn at
+        // once, and shown over the library when it comes, rather than waiting here for it.
+        m_early.append(profile);
+        handOver(Change::saving, edit, {});
+        return std::nullopt;
+    }
+    prepareChange();
+    QList<CustomShortcutProfile> updated = profiles();
+    withProfile(updated, profile);
     if (m_writing == Writing::inBackground) {
         changeInBackground(Change::saving, edit, std::move(updated));
         emit profilesChanged();

@@ -141,6 +141,8 @@ private:
     // library's writer thread.
     void changeInBackground(Change change, ShortcutLibraryFile::Edit edit,
                             QList<CustomShortcutProfile> updated);
+    // Hands the change to the library's writer thread; its end comes back to backgroundWriteEnded.
+    void handOver(Change change, ShortcutLibraryFile::Edit edit, ShortcutLibraryFile::Shown shown);
     void backgroundWriteEnded(Change change, const ShortcutLibraryFile::Result& result);
     // Reads the library's contents again, as this store reads them.
     void showLatest();
@@ -164,4 +166,6 @@ private:
     int m_writes = 0;
     // While they were written, the library changed otherwise, or a reading was let go.
     bool m_stale = false;
+    // Services saved before the first reading came in, to be shown over it.
+    QList<CustomShortcutProfile> m_early;
 };

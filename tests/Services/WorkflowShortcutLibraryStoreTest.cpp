@@ -231,22 +231,33 @@ TEST_F(WorkflowShortcutLibraryStoreTest, ChangesWrittenInTheBackgroundLandInOrde
                                        Store::Reading::inBackground, Store::Classifying::onRequest,
                                        Store::Writing::inBackground);
     };
-    auto store = pageStore();
-    ASSERT_TRUE(eventually([&store] { return store->isLoaded(); }));
     auto held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
+    // Saved before the library is read (its reading waits behind the writer): not waited for, and
+    // shown over the library when it comes.
+    auto store = pageStore();
+    ASSERT_FALSE(store->upsert(namedService("e", "Early")));
+    EXPECT_FALSE(store->isLoaded());
+    held->letGo();
+    ASSERT_TRUE(eventually([&store] { return store->isLoaded(); }));
+    ASSERT_EQ(store->profiles().size(), 1);
+    EXPECT_EQ(store->profiles().first().name, "Early");
+    ASSERT_TRUE(eventually([this] { return idsOnDisk() == QStringList{"e:Early"}; }));
+
+    held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
     ASSERT_FALSE(store->upsert(namedService("a", "First")));
     ASSERT_FALSE(store->upsert(namedService("b", "Other")));
     ASSERT_FALSE(store->upsert(namedService("a", "Second")));
-    EXPECT_EQ(store->profiles().size(), 2);
-    EXPECT_EQ(store->profiles().first().name, "Second");
-    EXPECT_TRUE(idsOnDisk().isEmpty());
-    // Changed from outside before the writer's turn: read first, and kept.
+    ASSERT_EQ(store->profiles().size(), 3);
+    EXPECT_EQ(store->profiles().at(1).name, "Second");
+    EXPECT_EQ(idsOnDisk(), QStringList{"e:Early"});
+    // Replaced from outside before the writer's turn: read first, and kept.
     m_home.writeFile(QDir(m_home.home()).relativeFilePath(path("shortcut-library.json")),
                      QuorlinJson::encode(ShortcutLibraryJson::encode({namedService("x", "Outside")})));
     held->letGo();
     const QStringList written{"x:Outside", "a:Second", "b:Other"};
     ASSERT_TRUE(eventually([&] { return idsOnDisk() == written; })) << idsOnDisk().join(' ').toStdString();
-    ASSERT_TRUE(eventually([&store] { return store->profiles().size() == 3; }));
+    ASSERT_TRUE(eventually([&store] { return store->profiles().first().id == "x"; }));
+    EXPECT_EQ(store->profiles().size(), 3);
 
     // The store goes before its change is written: written all the same.
     held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());

@@ -12,12 +12,13 @@ public:
     explicit HeldLibraryWriter(const QString& dataFolder) : m_work(std::make_shared<HeldWork>())
     {
         // The work is shared with the change: the thread may still be leaving it as the test ends.
-        ShortcutLibraryFile::open(dataFolder)->changeInBackground(
-            [work = m_work](const ShortcutLibraryFile::Snapshot&) {
-                work->hold();
-                return std::optional<QJsonArray>();
-            },
-            {});
+        ShortcutLibraryFile::open(dataFolder)
+            ->changeInBackground(
+                [work = m_work](const ShortcutLibraryFile::Snapshot&) {
+                    work->hold();
+                    return std::optional<QJsonArray>();
+                },
+                {});
     }
     HeldLibraryWriter(const HeldLibraryWriter&) = delete;
     HeldLibraryWriter& operator=(const HeldLibraryWriter&) = delete;
