@@ -145,6 +145,13 @@ WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFo
             emit profilesChanged();
         }
     });
+    if (m_writing == Writing::inBackground) {
+        // Every change of the list shown leaves a spare copy of it on the way.
+        connect(this, &WorkflowShortcutLibraryStore::profilesChanged, this,
+                &WorkflowShortcutLibraryStore::prepareSpareList);
+        connect(&m_spareMaking, &QFutureWatcherBase::finished, this,
+                &WorkflowShortcutLibraryStore::takeSpareList);
+    }
     if (m_reading == Reading::inBackground) {
         readInBackground();
     } else {
@@ -230,17 +237,23 @@ bool WorkflowShortcutLibraryStore::takeRead(bool wait)
         // This store's own change, made meanwhile, is as new.
         return false;
     }
-    m_version = read.contents->version();
-    m_contents = std::move(read.contents);
     if (!m_early.isEmpty()) {
         // Services saved before the library came in, written or being written: shown over it (a
-        // reading made after their write holds them already).
-        QList<CustomShortcutProfile> shown = m_contents->profiles();
-        for (const CustomShortcutProfile& profile : std::exchange(m_early, {})) {
-            withProfile(shown, profile);
-        }
-        m_contents = std::make_shared<const ShortcutLibraryContents>(std::move(shown), *m_version);
+        // reading made after their write holds them already), the list made on the worker too.
+        m_readPending = true;
+        m_read.setFuture(QtConcurrent::run(shortcutLibraryReadingPool(),
+                                           [read = std::move(read), early = std::exchange(m_early, {})] {
+                                               QList<CustomShortcutProfile> shown = read.contents->profiles();
+                                               for (const CustomShortcutProfile& profile : early) {
+                                                   withProfile(shown, profile);
+                                               }
+                                               return Read{std::make_shared<const ShortcutLibraryContents>(
+                                                   std::move(shown), read.contents->version())};
+                                           }));
+        return false;
     }
+    m_version = read.contents->version();
+    m_contents = std::move(read.contents);
     return true;
 }
 
@@ -255,8 +268,52 @@ void WorkflowShortcutLibraryStore::prepareChange()
 
 void WorkflowShortcutLibraryStore::finishReading()
 {
-    if (takeRead(true)) {
+    bool taken = false;
+    while (m_readPending) {
+        taken = takeRead(true) || taken;
+    }
+    if (taken) {
         emit profilesChanged();
+    }
+}
+
+QList<CustomShortcutProfile> WorkflowShortcutLibraryStore::listToChange()
+{
+    if (m_spare && m_spareOf == m_contents) {
+        m_spareOf.reset();
+        return *std::exchange(m_spare, std::nullopt);
+    }
+    return profiles();
+}
+
+void WorkflowShortcutLibraryStore::prepareSpareList()
+{
+    if (!m_contents || m_spareOf == m_contents || m_spareMaking.isRunning()) {
+        return;
+    }
+    // A spare of an older list is of no use, and holds memory.
+    m_spare.reset();
+    m_spareOf.reset();
+    m_spareSource = m_contents;
+    m_spareMaking.setFuture(QtConcurrent::run(shortcutLibraryReadingPool(), [source = m_contents] {
+        QList<CustomShortcutProfile> copy;
+        copy.reserve(source->profiles().size() + 1);
+        for (const CustomShortcutProfile& profile : source->profiles()) {
+            copy.append(profile);
+        }
+        return copy;
+    }));
+}
+
+void WorkflowShortcutLibraryStore::takeSpareList()
+{
+    // Taken out of the future, which would otherwise share it and make the next change copy it.
+    QList<CustomShortcutProfile> copy = m_spareMaking.future().takeResult();
+    if (std::exchange(m_spareSource, nullptr) == m_contents) {
+        m_spare = std::move(copy);
+        m_spareOf = m_contents;
+    } else {
+        prepareSpareList();
     }
 }
 
@@ -396,7 +453,7 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
         return std::nullopt;
     }
     prepareChange();
-    QList<CustomShortcutProfile> updated = profiles();
+    QList<CustomShortcutProfile> updated = listToChange();
     withProfile(updated, profile);
     if (m_writing == Writing::inBackground) {
         changeInBackground(Change::saving, edit, std::move(updated));
@@ -414,7 +471,11 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
 void WorkflowShortcutLibraryStore::removeProfile(const QString& id)
 {
     prepareChange();
-    QList<CustomShortcutProfile> updated = profiles();
+    if (std::none_of(profiles().begin(), profiles().end(),
+                     [&](const CustomShortcutProfile& profile) { return profile.id == id; })) {
+        return;
+    }
+    QList<CustomShortcutProfile> updated = listToChange();
     if (updated.removeIf([&](const CustomShortcutProfile& profile) { return profile.id == id; }) == 0) {
         return;
     }

@@ -132,6 +132,10 @@ private:
     void finishReading();
     // As finishReading, when the change needs it: a change written at once, or the first reading.
     void prepareChange();
+    // The list shown, for a change: the spare copy when it is of that list.
+    QList<CustomShortcutProfile> listToChange();
+    void prepareSpareList();
+    void takeSpareList();
     // Makes a change through the owner. `updated` is this store's list with the change, taken as it
     // is when the change was made over the contents shown; otherwise the written contents are read.
     ShortcutLibraryFile::Result change(const ShortcutLibraryFile::Edit& edit,
@@ -168,4 +172,12 @@ private:
     bool m_stale = false;
     // Services saved before the first reading came in, to be shown over it.
     QList<CustomShortcutProfile> m_early;
+    // An unshared copy of the list shown, made on the reading worker after each change of it, so
+    // that a change made here copies no service on the main thread (tens of thousands of them
+    // take a good part of a second on a busy machine); with the contents it copies, and those
+    // being copied.
+    std::optional<QList<CustomShortcutProfile>> m_spare;
+    std::shared_ptr<const ShortcutLibraryContents> m_spareOf;
+    std::shared_ptr<const ShortcutLibraryContents> m_spareSource;
+    QFutureWatcher<QList<CustomShortcutProfile>> m_spareMaking;
 };
