@@ -1,12 +1,16 @@
 #include "Services/ShortcutLibraryFile.h"
 
+#include "Core/OwnedThreadPool.h"
 #include "Core/Workflow/ShortcutLibraryJson.h"
 #include "Core/Workflow/ShortcutLibraryMerging.h"
+#include "Platform/FreedMemory.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <sys/stat.h>
 
@@ -35,6 +39,28 @@ QHash<QString, std::weak_ptr<ShortcutLibraryFile>>& shortcutLibraryOwners()
 {
     static QHash<QString, std::weak_ptr<ShortcutLibraryFile>> owners;
     return owners;
+}
+
+// The one thread that writes the changes pages hand over, for every library, in the order they come.
+// Whatever is still waiting when the program ends is written first: at quit (both ways of quitting
+// leave the event loop, which announces it before any window or store is taken down), and when the
+// thread itself goes at the program's very end.
+struct ShortcutLibraryWriter {
+    OwnedThreadPool thread{1};
+    ShortcutLibraryWriter()
+    {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                             &ShortcutLibraryFile::finishWrites);
+        }
+    }
+    ~ShortcutLibraryWriter() { thread.pool()->waitForDone(); }
+};
+
+QThreadPool* shortcutLibraryWriter()
+{
+    static ShortcutLibraryWriter writer;
+    return writer.thread.pool();
 }
 
 } // namespace
@@ -188,6 +214,40 @@ std::shared_ptr<const ShortcutLibraryContents> ShortcutLibraryFile::decoded()
 ShortcutLibraryFile::Result ShortcutLibraryFile::change(const Edit& edit, std::optional<quint64> shown,
                                                         const QList<CustomShortcutProfile>* shownProfiles)
 {
+    return write(edit, [&](quint64 editedVersion) -> std::shared_ptr<const ShortcutLibraryContents> {
+        if (!shownProfiles || shown != editedVersion) {
+            return nullptr;
+        }
+        return std::make_shared<const ShortcutLibraryContents>(*shownProfiles, editedVersion + 1);
+    });
+}
+
+QFuture<ShortcutLibraryFile::Result> ShortcutLibraryFile::changeInBackground(Edit edit, Shown shown)
+{
+    // The owner lives on with the change: the page that asked may go before it is written.
+    return QtConcurrent::run(shortcutLibraryWriter(), [owner = shared_from_this(), edit = std::move(edit),
+                                                       shown = std::move(shown)] {
+        Result result = owner->write(edit, [&](quint64 editedVersion) {
+            // Under the lock: the page's list is the library's only when what it was made over
+            // is still the latest, as this owner decoded it.
+            const bool latest = shown.over && shown.with && owner->m_decoded == shown.over &&
+                                shown.over->version() == editedVersion &&
+                                shown.with->version() == editedVersion + 1;
+            return latest ? shown.with : nullptr;
+        });
+        // The file's bytes, made and freed on this thread, whose heap would keep them resident.
+        FreedMemory::giveBackSoon();
+        return result;
+    });
+}
+
+void ShortcutLibraryFile::finishWrites()
+{
+    shortcutLibraryWriter()->waitForDone();
+}
+
+ShortcutLibraryFile::Result ShortcutLibraryFile::write(const Edit& edit, const DecodedAfter& decodedAfter)
+{
     Result result;
     {
         const std::lock_guard lock(m_lock);
@@ -205,11 +265,12 @@ ShortcutLibraryFile::Result ShortcutLibraryFile::change(const Edit& edit, std::o
             result.problem = m_file.writeProblem();
             return result;
         }
+        std::shared_ptr<const ShortcutLibraryContents> decoded = decodedAfter(m_version);
         m_profiles = std::move(*updated);
         m_fileState = shortcutLibraryFileState(m_file.path());
         ++m_version;
-        if (shownProfiles && shown == result.editedVersion) {
-            m_decoded = std::make_shared<const ShortcutLibraryContents>(*shownProfiles, m_version);
+        if (decoded) {
+            m_decoded = std::move(decoded);
             result.decoded = m_decoded;
         }
         result.latest = {m_profiles, m_version};

@@ -5,6 +5,7 @@
 #include "Models/CustomShortcutProfile.h"
 #include "Platform/DataFile.h"
 
+#include <QFuture>
 #include <QJsonArray>
 #include <QObject>
 #include <QString>
@@ -47,8 +48,13 @@ private:
 // file's own JSON objects: what a writer does not set stays as it was. A change made to the file
 // from outside the program is read before the next change is made.
 //
+// A page's change is made on the library's writer thread (changeInBackground): with tens of thousands
+// of mirrored websites encoding and writing the file takes a good part of a second, which the window
+// must not wait for. Such changes keep their turn with every other change, and one handed over is
+// written even when the page that asked goes meanwhile; quitting waits for it (finishWrites).
+//
 // One owner for each library file, shared by all who use it while any of them lives. Any thread.
-class ShortcutLibraryFile : public QObject {
+class ShortcutLibraryFile : public QObject, public std::enable_shared_from_this<ShortcutLibraryFile> {
     Q_OBJECT
 
 public:
@@ -87,6 +93,22 @@ public:
     Result change(const Edit& edit, std::optional<quint64> shown = std::nullopt,
                   const QList<CustomShortcutProfile>* shownProfiles = nullptr);
 
+    // What a page shows of a change it hands over: the decoded contents it made the change over
+    // (as this owner handed them out) and its decoded list with the change, whose version is one
+    // more. The list is taken as the decoded contents after the change when `over` are still the
+    // latest then, so that nobody decodes the file again for it.
+    struct Shown {
+        std::shared_ptr<const ShortcutLibraryContents> over;
+        std::shared_ptr<const ShortcutLibraryContents> with;
+    };
+    // As change(), made on the writer thread after every change handed over before it; the result
+    // comes with the future. The change is made and written whether or not anyone still waits for
+    // it. `edit` runs on the writer thread: it must hold what it reads.
+    QFuture<Result> changeInBackground(Edit edit, Shown shown);
+    // Returns once every change handed to the writer thread so far is written or its write has
+    // failed. Runs when the application quits.
+    static void finishWrites();
+
     // The contents as the library's reader decodes them; decoded once for each version, on the
     // thread that asks first (the mirroring asks on its worker), and shared by all who ask.
     std::shared_ptr<const ShortcutLibraryContents> decoded();
@@ -111,6 +133,10 @@ private:
     void refresh(bool keepDecoded);
     // Makes m_profiles again when only the decoded contents are held. Under m_lock.
     void holdProfiles();
+    // Gives the decoded contents after a change made over `editedVersion`, when the caller has
+    // them; null otherwise. Under m_lock.
+    using DecodedAfter = std::function<std::shared_ptr<const ShortcutLibraryContents>(quint64 editedVersion)>;
+    Result write(const Edit& edit, const DecodedAfter& decodedAfter);
 
     std::mutex m_lock;
     DataFile m_file;

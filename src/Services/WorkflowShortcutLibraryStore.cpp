@@ -86,6 +86,19 @@ QJsonArray libraryWithProfile(QJsonArray profiles, const CustomShortcutProfile& 
     return profiles;
 }
 
+// `profiles` with `profile` in the place of the first one with its id, or added at the end.
+void withProfile(QList<CustomShortcutProfile>& profiles, const CustomShortcutProfile& profile)
+{
+    const auto found =
+        std::find_if(profiles.begin(), profiles.end(),
+                     [&](const CustomShortcutProfile& stored) { return stored.id == profile.id; });
+    if (found != profiles.end()) {
+        *found = profile;
+    } else {
+        profiles.append(profile);
+    }
+}
+
 // One worker reads the library for every page that shows it, one reading after another: a reading
 // asked for while another runs finds the contents it decoded.
 QThreadPool* shortcutLibraryReadingPool()
@@ -122,16 +135,23 @@ QString ShortcutLibraryFailure::description(AppLanguage language) const
 
 WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock,
                                                            QObject* parent, Reading reading,
-                                                           Classifying classifying)
+                                                           Classifying classifying, Writing writing)
     : QObject(parent), m_library(ShortcutLibraryFile::open(dataFolder, std::move(clock))),
       m_iconFolder(QDir(dataFolder).filePath(QStringLiteral("Hotkey Icons"))), m_reading(reading),
-      m_classifying(classifying)
+      m_classifying(classifying), m_writing(writing)
 {
     connect(&m_read, &QFutureWatcher<Read>::finished, this, [this] {
         if (takeRead(false)) {
             emit profilesChanged();
         }
     });
+    if (m_writing == Writing::inBackground) {
+        // Every change of the list shown leaves a spare copy of it on the way.
+        connect(this, &WorkflowShortcutLibraryStore::profilesChanged, this,
+                &WorkflowShortcutLibraryStore::prepareSpareList);
+        connect(&m_spareMaking, &QFutureWatcherBase::finished, this,
+                &WorkflowShortcutLibraryStore::takeSpareList);
+    }
     if (m_reading == Reading::inBackground) {
         readInBackground();
     } else {
@@ -143,12 +163,22 @@ WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFo
         if (m_changing) {
             return;
         }
-        if (m_reading == Reading::inBackground) {
-            readInBackground();
-        } else if (adopt()) {
-            emit profilesChanged();
+        if (m_writes > 0) {
+            // This store's own write, or another writer's: told apart once the writes are done.
+            m_stale = true;
+            return;
         }
+        showLatest();
     });
+}
+
+void WorkflowShortcutLibraryStore::showLatest()
+{
+    if (m_reading == Reading::inBackground) {
+        readInBackground();
+    } else if (adopt()) {
+        emit profilesChanged();
+    }
 }
 
 const QList<CustomShortcutProfile>& WorkflowShortcutLibraryStore::profiles() const
@@ -197,9 +227,29 @@ bool WorkflowShortcutLibraryStore::takeRead(bool wait)
         return false;
     }
     m_readPending = false;
+    if (m_writes > 0 && isLoaded()) {
+        // Read before the changes being written: read again once they are.
+        m_stale = true;
+        return false;
+    }
     Read read = m_read.result();
     if (m_version && *m_version >= read.contents->version()) {
         // This store's own change, made meanwhile, is as new.
+        return false;
+    }
+    if (!m_early.isEmpty()) {
+        // Services saved before the library came in, written or being written: shown over it (a
+        // reading made after their write holds them already), the list made on the worker too.
+        m_readPending = true;
+        m_read.setFuture(QtConcurrent::run(shortcutLibraryReadingPool(),
+                                           [read = std::move(read), early = std::exchange(m_early, {})] {
+                                               QList<CustomShortcutProfile> shown = read.contents->profiles();
+                                               for (const CustomShortcutProfile& profile : early) {
+                                                   withProfile(shown, profile);
+                                               }
+                                               return Read{std::make_shared<const ShortcutLibraryContents>(
+                                                   std::move(shown), read.contents->version())};
+                                           }));
         return false;
     }
     m_version = read.contents->version();
@@ -207,10 +257,63 @@ bool WorkflowShortcutLibraryStore::takeRead(bool wait)
     return true;
 }
 
+void WorkflowShortcutLibraryStore::prepareChange()
+{
+    // A change written in the background is made over the list shown once there is one: a reading
+    // under way now may wait for the writer thread, and the list is read again after the change.
+    if (m_writing == Writing::atOnce || !isLoaded()) {
+        finishReading();
+    }
+}
+
 void WorkflowShortcutLibraryStore::finishReading()
 {
-    if (takeRead(true)) {
+    bool taken = false;
+    while (m_readPending) {
+        taken = takeRead(true) || taken;
+    }
+    if (taken) {
         emit profilesChanged();
+    }
+}
+
+QList<CustomShortcutProfile> WorkflowShortcutLibraryStore::listToChange()
+{
+    if (m_spare && m_spareOf == m_contents) {
+        m_spareOf.reset();
+        return *std::exchange(m_spare, std::nullopt);
+    }
+    return profiles();
+}
+
+void WorkflowShortcutLibraryStore::prepareSpareList()
+{
+    if (!m_contents || m_spareOf == m_contents || m_spareMaking.isRunning()) {
+        return;
+    }
+    // A spare of an older list is of no use, and holds memory.
+    m_spare.reset();
+    m_spareOf.reset();
+    m_spareSource = m_contents;
+    m_spareMaking.setFuture(QtConcurrent::run(shortcutLibraryReadingPool(), [source = m_contents] {
+        QList<CustomShortcutProfile> copy;
+        copy.reserve(source->profiles().size() + 1);
+        for (const CustomShortcutProfile& profile : source->profiles()) {
+            copy.append(profile);
+        }
+        return copy;
+    }));
+}
+
+void WorkflowShortcutLibraryStore::takeSpareList()
+{
+    // Taken out of the future, which would otherwise share it and make the next change copy it.
+    QList<CustomShortcutProfile> copy = m_spareMaking.future().takeResult();
+    if (std::exchange(m_spareSource, nullptr) == m_contents) {
+        m_spare = std::move(copy);
+        m_spareOf = m_contents;
+    } else {
+        prepareSpareList();
     }
 }
 
@@ -254,6 +357,73 @@ ShortcutLibraryFile::Result WorkflowShortcutLibraryStore::change(const ShortcutL
     return result;
 }
 
+void WorkflowShortcutLibraryStore::changeInBackground(Change change, ShortcutLibraryFile::Edit edit,
+                                                      QList<CustomShortcutProfile> updated)
+{
+    // Shown at once; the owner takes this list as the library's when nothing came between.
+    ShortcutLibraryFile::Shown shown;
+    shown.over = m_contents;
+    shown.with = std::make_shared<const ShortcutLibraryContents>(std::move(updated),
+                                                                 m_contents ? m_contents->version() + 1 : 1);
+    m_contents = shown.with;
+    m_version = shown.with->version();
+    handOver(change, std::move(edit), std::move(shown));
+}
+
+void WorkflowShortcutLibraryStore::handOver(Change change, ShortcutLibraryFile::Edit edit,
+                                            ShortcutLibraryFile::Shown shown)
+{
+    ++m_writes;
+    auto* watcher = new QFutureWatcher<ShortcutLibraryFile::Result>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, change] {
+        watcher->deleteLater();
+        backgroundWriteEnded(change, watcher->result());
+    });
+    watcher->setFuture(m_library->changeInBackground(std::move(edit), std::move(shown)));
+}
+
+void WorkflowShortcutLibraryStore::backgroundWriteEnded(Change change,
+                                                        const ShortcutLibraryFile::Result& result)
+{
+    --m_writes;
+    if (result.written) {
+        holdLibraryOnce(m_library);
+    }
+    if (auto failed = failureOf(result)) {
+        StoreLog::persistFailed(QStringLiteral("shortcut library"), *result.error);
+        emit writeFailed(change, *failed);
+    }
+    if (m_writes > 0) {
+        return; // the last change's end says what is shown
+    }
+    const bool stale = std::exchange(m_stale, false);
+    if (!isLoaded()) {
+        // The first reading, still to come, shows the library with what was saved before it; read
+        // again when the library changed otherwise meanwhile.
+        if (stale) {
+            readInBackground();
+        }
+        return;
+    }
+    if (result.decoded && result.decoded == m_contents) {
+        // Written as shown, nothing between: the list shown is the library's.
+        m_version = result.latest.version;
+        return;
+    }
+    if (result.error) {
+        // The change stays on view, so that saving again tries again; the next version of the
+        // library, whoever makes it, replaces it.
+        m_version = result.latest.version;
+        return;
+    }
+    if (stale || result.written) {
+        // What was written is not the list shown (another writer came between): shown as it is now,
+        // whatever its version.
+        m_version = 0;
+        showLatest();
+    }
+}
+
 std::optional<ShortcutLibraryFailure>
 WorkflowShortcutLibraryStore::failureOf(const ShortcutLibraryFile::Result& result)
 {
@@ -272,21 +442,25 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
     if (!hasValidRow(profile)) {
         return failure(Kind::noValidShortcut);
     }
-    finishReading();
-    QList<CustomShortcutProfile> updated = profiles();
-    const auto found = std::find_if(updated.begin(), updated.end(), [&](const CustomShortcutProfile& stored) {
-        return stored.id == profile.id;
-    });
-    if (found != updated.end()) {
-        *found = profile;
-    } else {
-        updated.append(profile);
+    const auto edit = [profile](const ShortcutLibraryFile::Snapshot& latest) {
+        return std::optional<QJsonArray>(libraryWithProfile(latest.profiles, profile));
+    };
+    if (m_writing == Writing::inBackground && !isLoaded()) {
+        // Saved before the library is in (a service begun as the page opened): written in turn at
+        // once, and shown over the library when it comes, rather than waiting here for it.
+        m_early.append(profile);
+        handOver(Change::saving, edit, {});
+        return std::nullopt;
     }
-    const ShortcutLibraryFile::Result result = change(
-        [&profile](const ShortcutLibraryFile::Snapshot& latest) {
-            return std::optional<QJsonArray>(libraryWithProfile(latest.profiles, profile));
-        },
-        &updated);
+    prepareChange();
+    QList<CustomShortcutProfile> updated = listToChange();
+    withProfile(updated, profile);
+    if (m_writing == Writing::inBackground) {
+        changeInBackground(Change::saving, edit, std::move(updated));
+        emit profilesChanged();
+        return std::nullopt;
+    }
+    const ShortcutLibraryFile::Result result = change(edit, &updated);
     if (auto failed = failureOf(result)) {
         return failed;
     }
@@ -296,22 +470,30 @@ WorkflowShortcutLibraryStore::upsert(const CustomShortcutProfile& profile)
 
 void WorkflowShortcutLibraryStore::removeProfile(const QString& id)
 {
-    finishReading();
-    QList<CustomShortcutProfile> updated = profiles();
+    prepareChange();
+    if (std::none_of(profiles().begin(), profiles().end(),
+                     [&](const CustomShortcutProfile& profile) { return profile.id == id; })) {
+        return;
+    }
+    QList<CustomShortcutProfile> updated = listToChange();
     if (updated.removeIf([&](const CustomShortcutProfile& profile) { return profile.id == id; }) == 0) {
         return;
     }
-    const ShortcutLibraryFile::Result result = change(
-        [&id](const ShortcutLibraryFile::Snapshot& latest) {
-            QJsonArray profiles = latest.profiles;
-            for (qsizetype i = profiles.size() - 1; i >= 0; --i) {
-                if (libraryProfileID(profiles.at(i)) == id) {
-                    profiles.removeAt(i);
-                }
+    const auto edit = [id](const ShortcutLibraryFile::Snapshot& latest) {
+        QJsonArray profiles = latest.profiles;
+        for (qsizetype i = profiles.size() - 1; i >= 0; --i) {
+            if (libraryProfileID(profiles.at(i)) == id) {
+                profiles.removeAt(i);
             }
-            return std::optional<QJsonArray>(profiles);
-        },
-        &updated);
+        }
+        return std::optional<QJsonArray>(profiles);
+    };
+    if (m_writing == Writing::inBackground) {
+        changeInBackground(Change::removing, edit, std::move(updated));
+        emit profilesChanged();
+        return;
+    }
+    const ShortcutLibraryFile::Result result = change(edit, &updated);
     if (result.error) {
         // Logged; the removal stays on view.
         showUnwritten(std::move(updated));
@@ -378,7 +560,7 @@ WorkflowShortcutLibraryStore::saveEditableShortcuts(const QList<CustomShortcutEn
                                                     const WorkflowShortcutProfile& builtIn,
                                                     const std::optional<QString>& applicationPath)
 {
-    finishReading();
+    prepareChange();
     return upsert(ShortcutLibraryMerging::extensionToSave(profiles(), rows, builtIn, applicationPath));
 }
 
@@ -426,7 +608,31 @@ WorkflowShortcutLibraryStore::importDocument(const ShortcutLibraryImportDocument
     if (const auto* error = std::get_if<ShortcutLibraryImportError>(&validated)) {
         return ShortcutLibraryFailure{Kind::importRefused, {}, *error, {}};
     }
-    finishReading();
+    prepareChange();
+    const QList<CustomShortcutProfile>& imported = std::get<QList<CustomShortcutProfile>>(validated);
+    if (m_writing == Writing::inBackground) {
+        // Shown and counted over the list shown; merged again into the library as it is when the
+        // import is written, not as this store last saw it.
+        ShortcutLibraryImportResult result;
+        QList<CustomShortcutProfile> merged =
+            ShortcutLibraryMerging::mergingImport(profiles(), imported, result);
+        changeInBackground(
+            Change::importing,
+            [imported, shown = merged](const ShortcutLibraryFile::Snapshot& latest) {
+                QList<CustomShortcutProfile> current;
+                try {
+                    current = ShortcutLibraryJson::decode(latest.profiles);
+                } catch (const JsonReadError&) {
+                    return std::optional<QJsonArray>(ShortcutLibraryJson::encode(shown));
+                }
+                ShortcutLibraryImportResult counted;
+                return std::optional<QJsonArray>(ShortcutLibraryJson::encode(
+                    ShortcutLibraryMerging::mergingImport(current, imported, counted)));
+            },
+            std::move(merged));
+        emit profilesChanged();
+        return result;
+    }
     // Merged into the library as it is when the import is written, not as this store last saw it.
     ShortcutLibraryImportResult result;
     const ShortcutLibraryFile::Result written = change([&](const ShortcutLibraryFile::Snapshot& latest) {
@@ -437,8 +643,8 @@ WorkflowShortcutLibraryStore::importDocument(const ShortcutLibraryImportDocument
         } catch (const JsonReadError&) {
             current = profiles();
         }
-        return std::optional<QJsonArray>(ShortcutLibraryJson::encode(ShortcutLibraryMerging::mergingImport(
-            current, std::get<QList<CustomShortcutProfile>>(validated), result)));
+        return std::optional<QJsonArray>(
+            ShortcutLibraryJson::encode(ShortcutLibraryMerging::mergingImport(current, imported, result)));
     });
     if (auto failed = failureOf(written)) {
         return *failed;

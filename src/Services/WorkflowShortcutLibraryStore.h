@@ -47,7 +47,13 @@ struct ShortcutLibraryFailure {
 // mirrored into it the file takes a good part of a second to decode, which would hold the window
 // each time the page opens. Until it is in, the list is empty and isLoaded() false; it comes with
 // profilesChanged(), as do the changes other writers make, read in the background too. A change
-// asked for meanwhile waits for the reading first, so that it is made over the whole library.
+// asked for before the first reading is in waits for it, so that it is made over the whole library.
+//
+// A page's store writes in the background too (Writing::inBackground): a change is checked and shown
+// at once, and written on the library's writer thread, in turn with every other change; only a
+// refusal is returned then, and a write that fails is told with writeFailed(), its change left on
+// view so that saving again tries again. A change handed over is written even when the store goes
+// first.
 class WorkflowShortcutLibraryStore : public QObject {
     Q_OBJECT
 public:
@@ -55,10 +61,14 @@ public:
     // Whether the profiles are made ready for classifying commands as they are read (in the
     // background with the list): only the command builder classifies.
     enum class Classifying { onRequest, whenRead };
+    enum class Writing { atOnce, inBackground };
+    // The kinds of change whose write can fail after it was shown.
+    enum class Change { saving, removing, importing };
 
     explicit WorkflowShortcutLibraryStore(const QString& dataFolder, Clock clock = systemClock(),
                                           QObject* parent = nullptr, Reading reading = Reading::atOnce,
-                                          Classifying classifying = Classifying::onRequest);
+                                          Classifying classifying = Classifying::onRequest,
+                                          Writing writing = Writing::atOnce);
 
     // Borrowed from the library's owner, shared with every other page that shows the same contents.
     const QList<CustomShortcutProfile>& profiles() const;
@@ -105,6 +115,8 @@ public:
 
 signals:
     void profilesChanged();
+    // A change written in the background could not be stored; it stays on view.
+    void writeFailed(WorkflowShortcutLibraryStore::Change change, const ShortcutLibraryFailure& failure);
 
 private:
     struct Read {
@@ -118,11 +130,26 @@ private:
     bool takeRead(bool wait);
     // A change is about to be made: what is being read comes in first.
     void finishReading();
+    // As finishReading, when the change needs it: a change written at once, or the first reading.
+    void prepareChange();
+    // The list shown, for a change: the spare copy when it is of that list.
+    QList<CustomShortcutProfile> listToChange();
+    void prepareSpareList();
+    void takeSpareList();
     // Makes a change through the owner. `updated` is this store's list with the change, taken as it
     // is when the change was made over the contents shown; otherwise the written contents are read.
     ShortcutLibraryFile::Result change(const ShortcutLibraryFile::Edit& edit,
                                        const QList<CustomShortcutProfile>* updated = nullptr);
     static std::optional<ShortcutLibraryFailure> failureOf(const ShortcutLibraryFile::Result& result);
+    // Shows `updated` (this store's list with the change) at once and hands the change to the
+    // library's writer thread.
+    void changeInBackground(Change change, ShortcutLibraryFile::Edit edit,
+                            QList<CustomShortcutProfile> updated);
+    // Hands the change to the library's writer thread; its end comes back to backgroundWriteEnded.
+    void handOver(Change change, ShortcutLibraryFile::Edit edit, ShortcutLibraryFile::Shown shown);
+    void backgroundWriteEnded(Change change, const ShortcutLibraryFile::Result& result);
+    // Reads the library's contents again, as this store reads them.
+    void showLatest();
 
     // Shows `profiles` (a list of this store's own, the owner's version unchanged: a failed write).
     void showUnwritten(QList<CustomShortcutProfile> profiles);
@@ -138,4 +165,19 @@ private:
     QFutureWatcher<Read> m_read;
     bool m_readPending = false;
     bool m_changing = false;
+    Writing m_writing = Writing::atOnce;
+    // Changes handed to the writer thread whose end has not come back yet.
+    int m_writes = 0;
+    // While they were written, the library changed otherwise, or a reading was let go.
+    bool m_stale = false;
+    // Services saved before the first reading came in, to be shown over it.
+    QList<CustomShortcutProfile> m_early;
+    // An unshared copy of the list shown, made on the reading worker after each change of it, so
+    // that a change made here copies no service on the main thread (tens of thousands of them
+    // take a good part of a second on a busy machine); with the contents it copies, and those
+    // being copied.
+    std::optional<QList<CustomShortcutProfile>> m_spare;
+    std::shared_ptr<const ShortcutLibraryContents> m_spareOf;
+    std::shared_ptr<const ShortcutLibraryContents> m_spareSource;
+    QFutureWatcher<QList<CustomShortcutProfile>> m_spareMaking;
 };

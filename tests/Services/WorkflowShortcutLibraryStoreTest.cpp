@@ -1,6 +1,9 @@
 #include "Services/WorkflowShortcutLibraryStore.h"
+#include "Core/QuorlinJson.h"
+#include "Core/Workflow/ShortcutLibraryJson.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Support/Eventually.h"
+#include "Support/HeldLibraryWriter.h"
 #include "Support/TemporaryHome.h"
 #include "Support/TestImages.h"
 
@@ -33,8 +36,7 @@ protected:
     QByteArray library() const
     {
         QFile file(path("shortcut-library.json"));
-        file.open(QIODevice::ReadOnly);
-        return file.readAll();
+        return QFileInfo(file).isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // The library file turns into a folder, so the next write fails.
     void breakWrites() const
@@ -42,7 +44,24 @@ protected:
         QFile::remove(path("shortcut-library.json"));
         ASSERT_TRUE(QDir().mkpath(path("shortcut-library.json/x")));
     }
+    // Each service in the library file as "id:name", in its order.
+    QStringList idsOnDisk() const
+    {
+        QStringList ids;
+        for (const QJsonValue& profile : QJsonDocument::fromJson(library()).array()) {
+            ids << profile.toObject().value("id").toString() + ":" +
+                       profile.toObject().value("name").toString();
+        }
+        return ids;
+    }
 };
+
+CustomShortcutProfile namedService(const QString& id, const QString& name)
+{
+    CustomShortcutProfile profile = service(id, {{"g", "新規", "command+n", "", 0.5}});
+    profile.name = name;
+    return profile;
+}
 
 TEST_F(WorkflowShortcutLibraryStoreTest, StoresValidatedServicesAndReadsThemBack)
 {
@@ -200,3 +219,65 @@ TEST_F(WorkflowShortcutLibraryStoreTest, IconsAreCheckedBeforeTheyAreStored)
 }
 
 } // namespace
+
+// A page's changes are shown at once and written on the writer thread, one after another in the
+// order they were made, each over the file as it is then (a change made from outside included),
+// even when the page's store is gone before its turn; a failed write is told and left on view.
+TEST_F(WorkflowShortcutLibraryStoreTest, ChangesWrittenInTheBackgroundLandInOrder)
+{
+    using Store = WorkflowShortcutLibraryStore;
+    const auto pageStore = [this] {
+        return std::make_unique<Store>(m_home.dataFolder(), systemClock(), nullptr,
+                                       Store::Reading::inBackground, Store::Classifying::onRequest,
+                                       Store::Writing::inBackground);
+    };
+    auto held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
+    // Saved before the library is read (its reading waits behind the writer): not waited for, and
+    // shown over the library when it comes.
+    auto store = pageStore();
+    ASSERT_FALSE(store->upsert(namedService("e", "Early")));
+    EXPECT_FALSE(store->isLoaded());
+    held->letGo();
+    ASSERT_TRUE(eventually([&store] { return store->isLoaded(); }));
+    ASSERT_EQ(store->profiles().size(), 1);
+    EXPECT_EQ(store->profiles().first().name, "Early");
+    ASSERT_TRUE(eventually([this] { return idsOnDisk() == QStringList{"e:Early"}; }));
+
+    held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
+    ASSERT_FALSE(store->upsert(namedService("a", "First")));
+    ASSERT_FALSE(store->upsert(namedService("b", "Other")));
+    ASSERT_FALSE(store->upsert(namedService("a", "Second")));
+    ASSERT_EQ(store->profiles().size(), 3);
+    EXPECT_EQ(store->profiles().at(1).name, "Second");
+    EXPECT_EQ(idsOnDisk(), QStringList{"e:Early"});
+    // Replaced from outside before the writer's turn: read first, and kept.
+    m_home.writeFile(QDir(m_home.home()).relativeFilePath(path("shortcut-library.json")),
+                     QuorlinJson::encode(ShortcutLibraryJson::encode({namedService("x", "Outside")})));
+    held->letGo();
+    const QStringList written{"x:Outside", "a:Second", "b:Other"};
+    ASSERT_TRUE(eventually([&] { return idsOnDisk() == written; })) << idsOnDisk().join(' ').toStdString();
+    ASSERT_TRUE(eventually([&store] { return store->profiles().first().id == "x"; }));
+    EXPECT_EQ(store->profiles().size(), 3);
+
+    // The store goes before its change is written: written all the same.
+    held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
+    ASSERT_FALSE(store->upsert(namedService("c", "Late")));
+    store.reset();
+    held->letGo();
+    ShortcutLibraryFile::finishWrites();
+    EXPECT_EQ(idsOnDisk(), QStringList({"x:Outside", "a:Second", "b:Other", "c:Late"}));
+
+    store = pageStore();
+    ASSERT_TRUE(eventually([&store] { return store->isLoaded(); }));
+    QSignalSpy failed(store.get(), &Store::writeFailed);
+    breakWrites();
+    ASSERT_FALSE(store->upsert(namedService("d", "Unwritten")));
+    ASSERT_TRUE(eventually([&failed] { return failed.size() == 1; }));
+    EXPECT_EQ(failed.first().at(0).value<Store::Change>(), Store::Change::saving);
+    EXPECT_EQ(failed.first().at(1).value<ShortcutLibraryFailure>().kind, FailureKind::writeFailed);
+    EXPECT_EQ(store->profiles().size(), 5); // left on view: saving again tries again
+    ASSERT_TRUE(QDir(path("shortcut-library.json")).removeRecursively());
+    ASSERT_FALSE(store->upsert(namedService("d", "Unwritten")));
+    ASSERT_TRUE(eventually([this] { return idsOnDisk().size() == 5; }));
+    EXPECT_EQ(idsOnDisk().last(), "d:Unwritten");
+}

@@ -35,11 +35,13 @@ void CommandBuilderModule::install(FeatureInstallation& installation)
             services.usage = stores.usage.get();
             services.websites = stores.websites.get();
             // The page reads the library afresh each time it is built, as the hotkeys page does: in
-            // the background, so that the page shows at once and fills in when the library is in.
+            // the background, so that the page shows at once and fills in when the library is in; its
+            // library sheet writes in the background too.
             auto* library =
                 new WorkflowShortcutLibraryStore(context.dataFolder, systemClock(), nullptr,
                                                  WorkflowShortcutLibraryStore::Reading::inBackground,
-                                                 WorkflowShortcutLibraryStore::Classifying::whenRead);
+                                                 WorkflowShortcutLibraryStore::Classifying::whenRead,
+                                                 WorkflowShortcutLibraryStore::Writing::inBackground);
             services.shortcutLibrary = library;
             services.applicationAliases = stores.applicationAliases.get();
             services.applications = &search;

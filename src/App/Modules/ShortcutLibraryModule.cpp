@@ -40,10 +40,12 @@ void ShortcutLibraryModule::install(FeatureInstallation& installation)
                 return new QWidget; // no data folder, no library to show
             }
             // The page owns the library it shows; it reads the file afresh each time it is built, in
-            // the background.
+            // the background, and writes its changes in the background too.
             auto* page = new QWidget;
             auto* store = new WorkflowShortcutLibraryStore(
-                context.dataFolder, systemClock(), page, WorkflowShortcutLibraryStore::Reading::inBackground);
+                context.dataFolder, systemClock(), page, WorkflowShortcutLibraryStore::Reading::inBackground,
+                WorkflowShortcutLibraryStore::Classifying::onRequest,
+                WorkflowShortcutLibraryStore::Writing::inBackground);
             InstalledApplications* applications = context.applications;
             const AppLanguage language = context.settings.appLanguage();
             ShortcutLibraryEditorSheet::Environment environment;

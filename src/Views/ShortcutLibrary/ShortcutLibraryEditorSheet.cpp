@@ -358,6 +358,9 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
         m_sidebarOutdated = true;
         m_listable.reset();
     });
+    // A change written in the background could not be stored: said here, whatever is shown by then.
+    connect(&m_store, &WorkflowShortcutLibraryStore::writeFailed, this,
+            &ShortcutLibraryEditorSheet::showWriteFailure);
     if (!m_store.isLoaded()) {
         // Shown before the library is read: once it is in, the sheet starts from it, unless the user
         // has begun something meanwhile.
@@ -1175,6 +1178,21 @@ void ShortcutLibraryEditorSheet::refreshStatus()
     } else {
         m_saveBar->setStatus(std::nullopt);
     }
+}
+
+void ShortcutLibraryEditorSheet::showWriteFailure(WorkflowShortcutLibraryStore::Change change,
+                                                  const ShortcutLibraryFailure& failure)
+{
+    const QString text = failure.description(m_language);
+    // A save's or a removal's failure goes to the save bar when a pane with one is shown; an
+    // import's, and any other then, under the list, where an import says how it went.
+    if (change != WorkflowShortcutLibraryStore::Change::importing && m_saveBar) {
+        m_errorMessage = text;
+        m_additionalSaveMessage.reset();
+        refreshStatus();
+        return;
+    }
+    setImportMessage(libraryText(LibraryText::errorPrefix, m_language, {text}), true);
 }
 
 void ShortcutLibraryEditorSheet::saveBuiltIn(const WorkflowShortcutProfile& profile)

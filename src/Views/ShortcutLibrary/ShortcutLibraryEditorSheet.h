@@ -4,6 +4,7 @@
 #include "Core/IndexedApplication.h"
 #include "Core/Workflow/ShortcutLibraryPolicies.h"
 #include "Models/AppLanguage.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
 #include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryTargetIcon.h"
 
@@ -23,7 +24,6 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class SettingsSaveBar;
-class WorkflowShortcutLibraryStore;
 
 // What the library sheet asks of the desktop: files, an application, a confirmation. The program
 // uses the standard dialogs, boxes of the sheet's window; tests answer in place. Each answer
@@ -128,6 +128,7 @@ private:
     void importChosenJSON(const QString& path);
     void saveImportTemplateTo(const QString& path);
     void refreshStatus();
+    void showWriteFailure(WorkflowShortcutLibraryStore::Change change, const ShortcutLibraryFailure& failure);
     void setImportMessage(const QString& message, bool isError);
     std::optional<QString> resolvedApplicationPath(const CustomShortcutProfile& profile) const;
     std::optional<QString> resolvedApplicationPath(const std::optional<QString>& stored, const QString& name,

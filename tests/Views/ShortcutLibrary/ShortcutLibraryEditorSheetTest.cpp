@@ -2,6 +2,7 @@
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Support/Eventually.h"
+#include "Support/HeldLibraryWriter.h"
 #include "Support/SymbolPictures.h"
 #include "Support/TabReadingOrder.h"
 #include "Support/TemporaryHome.h"
@@ -200,6 +201,79 @@ TEST_F(ShortcutLibraryEditorSheetTest, AWebServiceIsCheckedSavedAndDeleted)
     }
     EXPECT_TRUE(m_store.profiles().isEmpty());
     EXPECT_EQ(view->selection(), Selection::none);
+}
+
+// On a page's store a save is shown at once and written on the library's writer thread: it lands
+// even when the sheet and its store go before its turn, and a write that fails is said in the save
+// bar, the service still shown so that saving again tries again.
+TEST_F(ShortcutLibraryEditorSheetTest, ASaveWrittenInTheBackgroundIsShownAtOnceAndLands)
+{
+    using Store = WorkflowShortcutLibraryStore;
+    m_installed.clear();
+    auto library =
+        std::make_unique<Store>(m_home.dataFolder(), systemClock(), nullptr, Store::Reading::inBackground,
+                                Store::Classifying::onRequest, Store::Writing::inBackground);
+    ASSERT_TRUE(eventually([&library] { return library->isLoaded(); }));
+    for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
+        const QString file = QDir(m_home.dataFolder()).filePath("shortcut-library.json");
+        const auto onDisk = [file](const QString& name) {
+            QFile stored(file);
+            return stored.open(QIODevice::ReadOnly) && stored.readAll().contains(name.toUtf8());
+        };
+        auto view = std::make_unique<ShortcutLibraryEditorSheet>(*library, environment(), std::nullopt, false,
+                                                                 language);
+        view->resize(1000, 640);
+        view->show();
+        const auto saveWebService = [&view](const QString& name) {
+            view->beginNewWebService();
+            view->setDraftName(name);
+            view->setTargetValue("https://" + name.toLower() + ".example.com/");
+            QList<CustomShortcutEntry> rows = view->draft()->shortcuts;
+            rows.first().title = "検索";
+            rows.first().shortcut = "slash";
+            view->rowsEditor()->setRows(rows);
+            emit view->rowsEditor()->rowsEdited();
+            view->saveBar()->saveButton()->click();
+        };
+        const QString suffix = language == AppLanguage::japanese ? "Ja" : "En";
+
+        auto held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
+        saveWebService("Wiki" + suffix);
+        EXPECT_EQ(view->selection(), Selection::custom);
+        EXPECT_TRUE(view->sidebarItems().contains(std::pair(Selection::custom, view->draft()->id)));
+        EXPECT_FALSE(view->saveBar()->status());
+        EXPECT_FALSE(onDisk("Wiki" + suffix));
+        held->letGo();
+        ASSERT_TRUE(eventually([&] { return onDisk("Wiki" + suffix); }));
+
+        // The library file turns into a folder: the next write fails.
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QDir().mkpath(file + "/x"));
+        saveWebService("Mail" + suffix);
+        ASSERT_TRUE(eventually([&view] { return view->saveBar()->status().has_value(); }));
+        EXPECT_TRUE(view->saveBar()->status()->isError);
+        EXPECT_TRUE(view->saveBar()->status()->text.startsWith(
+            language == AppLanguage::japanese ? "ショートカットライブラリを保存できませんでした："
+                                              : "The shortcut library could not be saved: "))
+            << view->saveBar()->status()->text.toStdString();
+        EXPECT_EQ(view->draft()->name, "Mail" + suffix);
+        EXPECT_EQ(view->selection(), Selection::custom);
+        picture(*view, language == AppLanguage::japanese ? "shortcut-library-write-failed-ja"
+                                                         : "shortcut-library-write-failed-en");
+        ASSERT_TRUE(QDir(file).removeRecursively());
+
+        // Saved again, and the sheet and its store go while the write waits for its turn.
+        held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
+        view->saveBar()->saveButton()->click();
+        view.reset();
+        if (language == AppLanguage::english) {
+            library.reset();
+        }
+        held->letGo();
+        ShortcutLibraryFile::finishWrites();
+        EXPECT_TRUE(onDisk("Mail" + suffix));
+        EXPECT_TRUE(onDisk("Wiki" + suffix));
+    }
 }
 
 // The texts the sheet shows cut to one line where needed, as they are seen.
