@@ -247,6 +247,7 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     titleRow->addWidget(add);
     header->addLayout(titleRow);
     m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("library-search"));
     m_search->setPlaceholderText(libraryText(LibraryText::searchPlaceholder, m_language));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
