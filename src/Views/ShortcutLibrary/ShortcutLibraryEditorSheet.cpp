@@ -1,7 +1,6 @@
 #include "Views/ShortcutLibrary/ShortcutLibraryEditorSheet.h"
 #include "Views/Shared/FocusHandover.h"
 
-#include "Core/OwnedThreadPool.h"
 #include "Core/WebAddressRule.h"
 #include "Core/Workflow/ShortcutEntryRowsPolicy.h"
 #include "Core/Workflow/ShortcutLibraryMerging.h"
@@ -16,6 +15,7 @@
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/WindowModalBox.h"
+#include "Views/Shared/WorkAheadPool.h"
 #include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryApplicationPicker.h"
 #include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
@@ -123,12 +123,6 @@ std::optional<HeldListing>& heldListing()
 {
     static std::optional<HeldListing> held;
     return held;
-}
-
-QThreadPool& listingPool()
-{
-    static OwnedThreadPool pool(1);
-    return *pool.pool();
 }
 
 // The listing made ahead from this very list, once made.
@@ -593,13 +587,13 @@ void ShortcutLibraryEditorSheet::prepareListingAhead(const QList<CustomShortcutP
     }
     if (held) {
         // Tens of thousands of rows are freed where they were made, not on the main thread.
-        listingPool().start([gone = std::move(*held)]() mutable { gone = {}; });
+        workAheadPool().start([gone = std::move(*held)]() mutable { gone = {}; });
         held.reset();
     }
     if (library.size() < kListingAheadFrom) {
         return;
     }
-    held = HeldListing{library, QtConcurrent::run(&listingPool(), [library] {
+    held = HeldListing{library, QtConcurrent::run(&workAheadPool(), [library] {
                            BackgroundPriority::lowerCurrentThread();
                            return listLibrary(library, nullptr);
                        })};
