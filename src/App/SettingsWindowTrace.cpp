@@ -72,8 +72,14 @@ const char* const kTracedControls[] = {"settings-hot-key",
                                        "scheduling-save",
                                        "templateEditor",
                                        "settings-sidebar-dock",
+                                       "settings-sidebar-files",
+                                       "settings-sidebar-guide",
                                        "dock-automatic-count",
-                                       "dock-top-count"};
+                                       "dock-top-count",
+                                       "builder-pick-site",
+                                       "builder-edit-hotkeys",
+                                       "library-search",
+                                       "picker-search"};
 
 // Whether the control with the keyboard shows it, judged from what is drawn: the window around it
 // with the focus and without differ by a clear contrast. Its kind says nothing: a flat button or a

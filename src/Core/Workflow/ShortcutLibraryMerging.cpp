@@ -99,30 +99,41 @@ std::optional<CustomShortcutProfile> additionalProfile(const QList<CustomShortcu
 QSet<QString> additionalProfileIds(const QList<CustomShortcutProfile>& library,
                                    const QList<WorkflowShortcutProfile>& builtIns)
 {
-    // The first service (in stored order) holding each lower-cased alias and host.
+    // Only the built-ins' few aliases and hosts are looked for: a library that mirrors tens of
+    // thousands of sites holds as many hosts, none worth a place in a table.
     QHash<QString, qsizetype> firstByAlias;
     QHash<QString, qsizetype> firstByHost;
-    const auto keepFirst = [](QHash<QString, qsizetype>& table, const QString& key, qsizetype index) {
-        if (!table.contains(key)) {
-            table.insert(key, index);
+    for (const WorkflowShortcutProfile& builtIn : builtIns) {
+        for (const QString& alias : builtIn.applicationAliases) {
+            firstByAlias.insert(alias.toLower(), library.size());
+        }
+        for (const QString& host : builtIn.webHosts) {
+            firstByHost.insert(host.toLower(), library.size());
+        }
+    }
+    // The first service (in stored order) holding each of them.
+    const auto keepFirst = [&library](QHash<QString, qsizetype>& table, const QString& key, qsizetype index) {
+        const auto found = table.find(key.toLower());
+        if (found != table.end() && *found == library.size()) {
+            *found = index;
         }
     };
     for (qsizetype i = 0; i < library.size(); ++i) {
         for (const QString& alias : library[i].applicationAliases) {
-            keepFirst(firstByAlias, alias.toLower(), i);
+            keepFirst(firstByAlias, alias, i);
         }
         for (const QString& host : library[i].webHosts) {
-            keepFirst(firstByHost, host.toLower(), i);
+            keepFirst(firstByHost, host, i);
         }
     }
     QSet<QString> ids;
     for (const WorkflowShortcutProfile& builtIn : builtIns) {
         qsizetype first = library.size();
         for (const QString& alias : builtIn.applicationAliases) {
-            first = std::min(first, firstByAlias.value(alias.toLower(), first));
+            first = std::min(first, firstByAlias.value(alias.toLower()));
         }
         for (const QString& host : builtIn.webHosts) {
-            first = std::min(first, firstByHost.value(host.toLower(), first));
+            first = std::min(first, firstByHost.value(host.toLower()));
         }
         if (first < library.size()) {
             ids.insert(library[first].id);

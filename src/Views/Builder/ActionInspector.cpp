@@ -223,6 +223,7 @@ void ActionInspector::rebuild(const WorkflowBuilderStepDraft& step)
         field->addContent(line);
         m_picker = new QPushButton(SymbolIcons::icon(QStringLiteral("square.grid.2x2")),
                                    text(InspectorText::pickSite));
+        m_picker->setObjectName(QStringLiteral("builder-pick-site"));
         connect(m_picker, &QPushButton::clicked, this, [this, id] {
             if (m_services.pickWebsite) {
                 m_services.pickWebsite(id);

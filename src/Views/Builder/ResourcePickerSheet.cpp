@@ -204,6 +204,7 @@ ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& ti
     layout->addWidget(divider);
 
     m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("picker-search"));
     m_search->setPlaceholderText(searchPlaceholder);
     m_search->setClearButtonEnabled(true);
     auto* searchRow = new QVBoxLayout;

@@ -135,6 +135,7 @@ ShortcutSuggestionBox::ShortcutSuggestionBox(WorkflowBuilderSession& session, Ac
     title->setMinimumWidth(40);
     top->addWidget(title, 1);
     m_edit = new QPushButton(inspectorText(InspectorText::editHotkeys, language));
+    m_edit->setObjectName(QStringLiteral("builder-edit-hotkeys"));
     m_edit->setFlat(true);
     m_edit->setCursor(Qt::PointingHandCursor);
     m_edit->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 0 2px; }").arg(linkColor()));

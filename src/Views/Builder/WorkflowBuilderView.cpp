@@ -186,6 +186,13 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
         return globalShortcutHolder(canonical, commandID);
     };
     m_session = std::make_unique<WorkflowBuilderSession>(m_services.workflows, std::move(options));
+    if (WorkflowShortcutLibraryStore* library = m_services.shortcutLibrary) {
+        // The library sheet lists every service of a library that mirrors tens of thousands of
+        // sites: that list is made on a worker while the builder is looked at.
+        ShortcutLibraryEditorSheet::prepareListingAhead(library->profiles());
+        connect(library, &WorkflowShortcutLibraryStore::profilesChanged, this,
+                [library] { ShortcutLibraryEditorSheet::prepareListingAhead(library->profiles()); });
+    }
     connect(m_session.get(), &WorkflowBuilderSession::globalShortcutRefused, this,
             &WorkflowBuilderView::showGlobalShortcutAlert);
     // A paste cut to a field's limit is told on the builder's status line, beside any error.

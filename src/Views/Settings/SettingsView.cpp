@@ -98,6 +98,11 @@ SettingsView::SettingsView(SettingsContext context, const SettingsPageRegistry& 
         m_sidebar->setLanguage(m_context.settings.appLanguage());
         rebuildPage();
     });
+    // A window opened at the start, before the sites are read, has their rows made once they are in.
+    if (m_context.websites && !m_context.websites->isLoaded()) {
+        connect(m_context.websites, &WebsiteStore::websitesLoaded, this,
+                &SettingsView::prepareWebsiteRowsAhead, Qt::SingleShotConnection);
+    }
     m_sidebar->setSelectedPage(m_selectedPage);
     rebuildPage();
 }
@@ -255,14 +260,7 @@ void SettingsView::showEvent(QShowEvent* event)
         window()->installEventFilter(this);
     }
     focusSidebar();
-    // The websites page lists every site: with tens of thousands of them, their rows are made while
-    // the window is looked at (not while it is hidden), ready for the page's first showing.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && m_context.websites && m_context.websites->isLoaded() &&
-            m_selectedPage != SettingsPage::websites) {
-            WebsiteListModel::prepareRowsAhead(m_context.websites->websites());
-        }
-    });
+    QTimer::singleShot(0, this, &SettingsView::prepareWebsiteRowsAhead);
     if (!m_context.settings.initialSetupCompleted()) {
         // Once the window is on screen, so that the sheet has a window to sit over.
         QTimer::singleShot(0, this, [this] {
@@ -270,6 +268,16 @@ void SettingsView::showEvent(QShowEvent* event)
                 showFirstRunTutorial();
             }
         });
+    }
+}
+
+void SettingsView::prepareWebsiteRowsAhead()
+{
+    // The websites page lists every site: with tens of thousands of them, their rows are made while
+    // the window is looked at (not while it is hidden), ready for the page's first showing.
+    if (isVisible() && m_context.websites && m_context.websites->isLoaded() &&
+        m_selectedPage != SettingsPage::websites) {
+        WebsiteListModel::prepareRowsAhead(m_context.websites->websites());
     }
 }
 

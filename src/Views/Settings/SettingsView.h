@@ -56,6 +56,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void prepareWebsiteRowsAhead();
     // Runs `leave` once every page guard lets the shown page go: at once (true) when none asks the
     // user, else after the answer, on a later turn of the event loop (the box that asked belongs to
     // the page `leave` may free), and never when the user stays.

@@ -1,9 +1,9 @@
 #include "Views/Settings/WebsiteListModel.h"
 
-#include "Core/OwnedThreadPool.h"
 #include "Platform/BackgroundPriority.h"
 #include "Services/WebsiteStore.h"
 #include "Views/Shared/WebsiteIconView.h"
+#include "Views/Shared/WorkAheadPool.h"
 
 #include <QFuture>
 #include <QGuiApplication>
@@ -35,12 +35,6 @@ std::optional<RowsAhead>& rowsAhead()
     return held;
 }
 
-QThreadPool& rowsAheadPool()
-{
-    static OwnedThreadPool pool(1);
-    return *pool.pool();
-}
-
 // The rows made ahead from this very list, when they are made; what is held goes either way.
 std::optional<QList<WebsiteListRow>> takeRowsAhead(const QList<RegisteredWebsite>& websites)
 {
@@ -66,7 +60,7 @@ void WebsiteListModel::prepareRowsAhead(const QList<RegisteredWebsite>& websites
         return;
     }
     auto dropped = std::make_shared<std::atomic<bool>>(false);
-    QFuture<QList<WebsiteListRow>> rows = QtConcurrent::run(&rowsAheadPool(), [websites, dropped] {
+    QFuture<QList<WebsiteListRow>> rows = QtConcurrent::run(&workAheadPool(), [websites, dropped] {
         BackgroundPriority::lowerCurrentThread();
         QList<WebsiteListRow> made;
         made.reserve(websites.size());
@@ -96,7 +90,7 @@ void WebsiteListModel::dropRowsAhead()
     }
     held->dropped->store(true, std::memory_order_relaxed);
     // Tens of thousands of rows are freed where they were made, not on the main thread.
-    rowsAheadPool().start([gone = std::move(*held)]() mutable { gone = {}; });
+    workAheadPool().start([gone = std::move(*held)]() mutable { gone = {}; });
     held.reset();
 }
 

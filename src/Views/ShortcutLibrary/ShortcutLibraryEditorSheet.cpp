@@ -5,6 +5,7 @@
 #include "Core/Workflow/ShortcutEntryRowsPolicy.h"
 #include "Core/Workflow/ShortcutLibraryMerging.h"
 #include "Core/Workflow/WorkflowShortcutCatalog.h"
+#include "Platform/BackgroundPriority.h"
 #include "Platform/DataFile.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
 #include "Views/Settings/SettingsWidgets.h"
@@ -14,6 +15,7 @@
 #include "Views/Shared/SettingsSaveBar.h"
 #include "Views/Shared/SymbolIcons.h"
 #include "Views/Shared/WindowModalBox.h"
+#include "Views/Shared/WorkAheadPool.h"
 #include "Views/ShortcutLibrary/HotkeyRowsEditor.h"
 #include "Views/ShortcutLibrary/ShortcutLibraryApplicationPicker.h"
 #include "Views/ShortcutLibrary/ShortcutLibrarySidebarModel.h"
@@ -26,6 +28,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,10 +47,94 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 using SidebarRow = ShortcutLibrarySidebarModel::Row;
+
+// The rows of a library's services and their names folded for the search, in the library's order.
+// A service without a site is listed only where its application is found: with no way to look
+// (made on a worker, ahead), each is listed and its place kept for the sheet to look.
+struct LibraryListing {
+    std::shared_ptr<const QList<SidebarRow>> rows;
+    FoldedTextSearch foldedNames;
+    // The rows of services without a site, and their places in the library.
+    QList<std::pair<qsizetype, qsizetype>> applicationRows;
+};
+
+LibraryListing listLibrary(const QList<CustomShortcutProfile>& library,
+                           const std::function<bool(const CustomShortcutProfile&)>& applicationFound)
+{
+    auto rows = std::make_shared<QList<SidebarRow>>();
+    LibraryListing listing;
+    rows->reserve(library.size());
+    // The user's versions of built-in profiles are listed under those profiles instead.
+    const QSet<QString> extensions =
+        ShortcutLibraryMerging::additionalProfileIds(library, WorkflowShortcutCatalog::profiles());
+    const QString globe = QStringLiteral("globe");
+    const QString app = QStringLiteral("app");
+    for (qsizetype i = 0; i < library.size(); ++i) {
+        const CustomShortcutProfile& profile = library[i];
+        if (extensions.contains(profile.id) && !profile.id.startsWith(QLatin1String("website."))) {
+            continue;
+        }
+        if (profile.webHosts.isEmpty()) {
+            if (applicationFound && !applicationFound(profile)) {
+                continue;
+            }
+            if (!applicationFound) {
+                listing.applicationRows.append({rows->size(), i});
+            }
+        }
+        SidebarRow row;
+        row.text = profile.name;
+        row.isWeb = !profile.webHosts.isEmpty();
+        row.symbol = row.isWeb ? globe : app;
+        if (profile.customIconPath) {
+            row.iconPath = profile.customIconPath;
+        } else {
+            // Looked for only when the row is shown: a look-up by name for each of thousands of
+            // sites would hold the list back.
+            row.findsApplication = true;
+            row.iconPath = profile.applicationPath;
+            row.applicationAliases = profile.applicationAliases;
+        }
+        row.selection = int(ShortcutLibraryEditorSheet::Selection::custom);
+        row.id = profile.id;
+        row.size = QSize(0, 44);
+        rows->append(std::move(row));
+        // Folded as a whole as the search is (a character may fold to more than one).
+        listing.foldedNames.beginText();
+        listing.foldedNames.appendFolded(profile.name.toCaseFolded());
+    }
+    listing.foldedNames.finish();
+    listing.rows = std::move(rows);
+    return listing;
+}
+
+// The listing made ahead of the sheet's opening, and the library it was made from.
+struct HeldListing {
+    QList<CustomShortcutProfile> library;
+    QFuture<LibraryListing> listing;
+};
+
+std::optional<HeldListing>& heldListing()
+{
+    static std::optional<HeldListing> held;
+    return held;
+}
+
+// The listing made ahead from this very list, once made.
+std::optional<LibraryListing> listingAhead(const QList<CustomShortcutProfile>& library)
+{
+    const std::optional<HeldListing>& held = heldListing();
+    if (!held || !held->listing.isFinished() || held->library.constData() != library.constData() ||
+        held->library.size() != library.size()) {
+        return std::nullopt;
+    }
+    return held->listing.result();
+}
 
 QFrame* sheetDivider(Qt::Orientation orientation)
 {
@@ -247,6 +335,7 @@ ShortcutLibraryEditorSheet::ShortcutLibraryEditorSheet(WorkflowShortcutLibrarySt
     titleRow->addWidget(add);
     header->addLayout(titleRow);
     m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("library-search"));
     m_search->setPlaceholderText(libraryText(LibraryText::searchPlaceholder, m_language));
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -390,6 +479,19 @@ void ShortcutLibraryEditorSheet::startFromLibrary()
 
 void ShortcutLibraryEditorSheet::libraryArrived()
 {
+    const QList<CustomShortcutProfile>& library = m_store.profiles();
+    if (library.size() >= kListingAheadFrom && !listingAhead(library)) {
+        // Tens of thousands of mirrored sites are listed on a worker; the sheet stays as it was
+        // shown until then, and starts from the library once they are listed.
+        prepareListingAhead(library);
+        auto* listed = new QFutureWatcher<LibraryListing>(this);
+        connect(listed, &QFutureWatcherBase::finished, this, [this, listed] {
+            listed->deleteLater();
+            libraryArrived();
+        });
+        listed->setFuture(heldListing()->listing);
+        return;
+    }
     const bool untouched =
         m_started && *m_started == std::tuple(m_selection, m_selectedId, m_draft, m_additionalShortcuts);
     m_started.reset();
@@ -480,49 +582,50 @@ ShortcutLibraryEditorSheet::filteredInstalledProfiles() const
     return pairs;
 }
 
+void ShortcutLibraryEditorSheet::prepareListingAhead(const QList<CustomShortcutProfile>& library)
+{
+    std::optional<HeldListing>& held = heldListing();
+    if (held && held->library.constData() == library.constData() && held->library.size() == library.size()) {
+        return;
+    }
+    if (held) {
+        // Tens of thousands of rows are freed where they were made, not on the main thread.
+        workAheadPool().start([gone = std::move(*held)]() mutable { gone = {}; });
+        held.reset();
+    }
+    if (library.size() < kListingAheadFrom) {
+        return;
+    }
+    held = HeldListing{library, QtConcurrent::run(&workAheadPool(), [library] {
+                           BackgroundPriority::lowerCurrentThread();
+                           return listLibrary(library, nullptr);
+                       })};
+}
+
 const ShortcutLibraryEditorSheet::ListableProfiles& ShortcutLibraryEditorSheet::listableCustomProfiles() const
 {
     const QList<CustomShortcutProfile>& library = m_store.profiles();
     if (!m_listable || m_listable->elements != library.constData() || m_listable->length != library.size()) {
-        auto rows = std::make_shared<QList<SidebarRow>>();
-        FoldedTextSearch folded;
-        rows->reserve(library.size());
-        // The user's versions of built-in profiles are listed under those profiles instead.
-        const QSet<QString> extensions =
-            ShortcutLibraryMerging::additionalProfileIds(library, WorkflowShortcutCatalog::profiles());
-        const QString globe = QStringLiteral("globe");
-        const QString app = QStringLiteral("app");
-        for (const CustomShortcutProfile& profile : library) {
-            if (extensions.contains(profile.id) && !profile.id.startsWith(QLatin1String("website."))) {
-                continue;
-            }
-            if (profile.webHosts.isEmpty() && !resolvedApplicationPath(profile)) {
-                continue;
-            }
-            SidebarRow row;
-            row.text = profile.name;
-            row.isWeb = !profile.webHosts.isEmpty();
-            row.symbol = row.isWeb ? globe : app;
-            if (profile.customIconPath) {
-                row.iconPath = profile.customIconPath;
-            } else {
-                // Looked for only when the row is shown: a look-up by name for each of thousands of
-                // sites would hold the list back.
-                row.findsApplication = true;
-                row.iconPath = profile.applicationPath;
-                row.applicationAliases = profile.applicationAliases;
-            }
-            row.selection = int(Selection::custom);
-            row.id = profile.id;
-            row.size = QSize(0, 44);
-            rows->append(std::move(row));
-            // Folded as a whole as the search is (a character may fold to more than one).
-            folded.beginText();
-            folded.appendFolded(profile.name.toCaseFolded());
+        std::optional<LibraryListing> listing = listingAhead(library);
+        // Made ahead without the applications: usable when each service without a site has its
+        // application here.
+        if (listing && !std::all_of(listing->applicationRows.cbegin(), listing->applicationRows.cend(),
+                                    [this, &library](const std::pair<qsizetype, qsizetype>& row) {
+                                        return resolvedApplicationPath(library[row.second]).has_value();
+                                    })) {
+            listing.reset();
         }
-        folded.finish();
-        m_listable =
-            ListableProfiles{library.constData(), library.size(), std::move(rows), std::move(folded), {}, -1};
+        if (!listing) {
+            listing = listLibrary(library, [this](const CustomShortcutProfile& profile) {
+                return resolvedApplicationPath(profile).has_value();
+            });
+        }
+        m_listable = ListableProfiles{library.constData(),
+                                      library.size(),
+                                      std::move(listing->rows),
+                                      std::move(listing->foldedNames),
+                                      {},
+                                      -1};
     }
     return *m_listable;
 }

@@ -61,6 +61,12 @@ public:
                                std::optional<ShortcutLibraryContext> context, bool showsCloseButton,
                                AppLanguage language, QWidget* parent = nullptr);
 
+    // A library of this many services or more has its list made on a worker by this, ahead of a
+    // sheet's opening (which then lists at once); a smaller one is listed as the sheet opens.
+    static constexpr qsizetype kListingAheadFrom = 2000;
+    // Makes the list of `library` ahead, in place of any list made before of another. Main thread.
+    static void prepareListingAhead(const QList<CustomShortcutProfile>& library);
+
     enum class Selection { none, builtIn, custom, draft };
     Selection selection() const { return m_selection; }
     QString selectedId() const { return m_selectedId; }

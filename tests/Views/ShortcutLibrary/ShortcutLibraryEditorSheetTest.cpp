@@ -707,3 +707,52 @@ TEST_F(ShortcutLibraryEditorSheetTest, TabGoesThroughTheSidebarBeforeThePaneInTh
 }
 
 } // namespace
+
+// A library of thousands of mirrored sites is listed on a worker (ahead of the builder's sheet, or
+// as the hot keys page's library comes in): the sheet lists what it lists when it makes the list
+// itself, a service whose application is found included and one whose application is not left out.
+TEST_F(ShortcutLibraryEditorSheetTest, AListOfThousandsMadeOnAWorkerIsTheListMadeAtOnce)
+{
+    QList<RegisteredWebsite> sites;
+    for (qsizetype i = 0; i < ShortcutLibraryEditorSheet::kListingAheadFrom; ++i) {
+        sites.append({QUuid::createUuid(),
+                      QStringLiteral("Site %1").arg(i),
+                      QStringLiteral("https://site-%1.example/").arg(i),
+                      {},
+                      {},
+                      {},
+                      {}});
+    }
+    m_store.synchronizeWebsiteProfiles(sites, {});
+    CustomShortcutProfile found = CustomShortcutProfile::make("Fixture Editor");
+    found.applicationPath = m_home.writeFile("apps/editor", "");
+    found.shortcuts = {{"f", "Find", "command+f", "", 0}};
+    ASSERT_FALSE(m_store.upsert(found));
+    CustomShortcutProfile missing = CustomShortcutProfile::make("Uninstalled Editor");
+    missing.applicationAliases = {"uninstalled editor"};
+    missing.shortcuts = {{"g", "Go", "command+g", "", 0}};
+    ASSERT_FALSE(m_store.upsert(missing));
+
+    const QList<std::pair<Selection, QString>> listed = sheet()->sidebarItems();
+    ASSERT_EQ(listed.size(), 2 + sites.size() + 1);
+    EXPECT_EQ(listed.last(), std::pair(Selection::custom, found.id));
+
+    WorkflowShortcutLibraryStore reading(m_home.dataFolder(), systemClock(), nullptr,
+                                         WorkflowShortcutLibraryStore::Reading::inBackground);
+    ShortcutLibraryEditorSheet arriving(reading, environment(), std::nullopt, false, AppLanguage::japanese);
+    EXPECT_TRUE(eventually([&] { return arriving.sidebarItems() == listed; }));
+
+    // Made ahead, as the builder does, then listed by a sheet that opens once it is made.
+    ShortcutLibraryEditorSheet::prepareListingAhead(m_store.profiles());
+    for (const bool applicationFound : {true, false}) {
+        if (!applicationFound) {
+            QFile::remove(*found.applicationPath);
+        }
+        auto later = sheet();
+        QList<std::pair<Selection, QString>> expected = listed;
+        if (!applicationFound) {
+            expected.removeLast();
+        }
+        EXPECT_EQ(later->sidebarItems(), expected) << applicationFound;
+    }
+}
