@@ -189,9 +189,11 @@ WorkflowBuilderView::WorkflowBuilderView(Services services, QWidget* parent)
     if (WorkflowShortcutLibraryStore* library = m_services.shortcutLibrary) {
         // The library sheet lists every service of a library that mirrors tens of thousands of
         // sites: that list is made on a worker while the builder is looked at.
-        ShortcutLibraryEditorSheet::prepareListingAhead(library->profiles());
-        connect(library, &WorkflowShortcutLibraryStore::profilesChanged, this,
-                [library] { ShortcutLibraryEditorSheet::prepareListingAhead(library->profiles()); });
+        // Held while the builder is: nothing of it stays once the builder is gone.
+        m_libraryListingAhead = ShortcutLibraryEditorSheet::prepareListingAhead(library->profiles());
+        connect(library, &WorkflowShortcutLibraryStore::profilesChanged, this, [this, library] {
+            m_libraryListingAhead = ShortcutLibraryEditorSheet::prepareListingAhead(library->profiles());
+        });
     }
     connect(m_session.get(), &WorkflowBuilderSession::globalShortcutRefused, this,
             &WorkflowBuilderView::showGlobalShortcutAlert);

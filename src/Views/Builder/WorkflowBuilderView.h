@@ -123,6 +123,8 @@ private:
     // Writes the session file off the main thread (absent: no session file is kept).
     std::unique_ptr<WorkflowBuilderSessionWriter> m_sessionWriter;
     std::unique_ptr<WorkflowBuilderSession> m_session;
+    // The library sheet's list, made ahead (see ShortcutLibraryEditorSheet::prepareListingAhead).
+    std::shared_ptr<const void> m_libraryListingAhead;
     QWidget* m_header = nullptr;
     WorkflowListPane* m_list = nullptr;
     WorkflowCanvasPane* m_canvas = nullptr;

@@ -49,6 +49,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
+
 namespace {
 
 using SidebarRow = ShortcutLibrarySidebarModel::Row;
@@ -119,16 +121,18 @@ struct HeldListing {
     QFuture<LibraryListing> listing;
 };
 
-std::optional<HeldListing>& heldListing()
+// The listing made ahead, while anyone holds it (see prepareListingAhead): once the builder and
+// every sheet that asked for it are gone, neither the rows nor the library they were made from stay.
+std::weak_ptr<HeldListing>& heldListing()
 {
-    static std::optional<HeldListing> held;
+    static std::weak_ptr<HeldListing> held;
     return held;
 }
 
 // The listing made ahead from this very list, once made.
 std::optional<LibraryListing> listingAhead(const QList<CustomShortcutProfile>& library)
 {
-    const std::optional<HeldListing>& held = heldListing();
+    const std::shared_ptr<HeldListing> held = heldListing().lock();
     if (!held || !held->listing.isFinished() || held->library.constData() != library.constData() ||
         held->library.size() != library.size()) {
         return std::nullopt;
@@ -483,13 +487,14 @@ void ShortcutLibraryEditorSheet::libraryArrived()
     if (library.size() >= kListingAheadFrom && !listingAhead(library)) {
         // Tens of thousands of mirrored sites are listed on a worker; the sheet stays as it was
         // shown until then, and starts from the library once they are listed.
-        prepareListingAhead(library);
+        const std::shared_ptr<const void> ahead = prepareListingAhead(library);
+        m_listingAhead = ahead;
         auto* listed = new QFutureWatcher<LibraryListing>(this);
         connect(listed, &QFutureWatcherBase::finished, this, [this, listed] {
             listed->deleteLater();
             libraryArrived();
         });
-        listed->setFuture(heldListing()->listing);
+        listed->setFuture(std::static_pointer_cast<const HeldListing>(ahead)->listing);
         return;
     }
     const bool untouched =
@@ -582,24 +587,26 @@ ShortcutLibraryEditorSheet::filteredInstalledProfiles() const
     return pairs;
 }
 
-void ShortcutLibraryEditorSheet::prepareListingAhead(const QList<CustomShortcutProfile>& library)
+std::shared_ptr<const void>
+ShortcutLibraryEditorSheet::prepareListingAhead(const QList<CustomShortcutProfile>& library)
 {
-    std::optional<HeldListing>& held = heldListing();
+    std::shared_ptr<HeldListing> held = heldListing().lock();
     if (held && held->library.constData() == library.constData() && held->library.size() == library.size()) {
-        return;
-    }
-    if (held) {
-        // Tens of thousands of rows are freed where they were made, not on the main thread.
-        workAheadPool().start([gone = std::move(*held)]() mutable { gone = {}; });
-        held.reset();
+        return held;
     }
     if (library.size() < kListingAheadFrom) {
-        return;
+        return nullptr;
     }
-    held = HeldListing{library, QtConcurrent::run(&workAheadPool(), [library] {
-                           BackgroundPriority::lowerCurrentThread();
-                           return listLibrary(library, nullptr);
-                       })};
+    held = std::shared_ptr<HeldListing>(
+        new HeldListing{library, QtConcurrent::run(&workAheadPool(),
+                                                   [library] {
+                                                       BackgroundPriority::lowerCurrentThread();
+                                                       return listLibrary(library, nullptr);
+                                                   })},
+        // Tens of thousands of rows are freed where they were made, not on the main thread.
+        [](HeldListing* gone) { workAheadPool().start([gone] { delete gone; }); });
+    heldListing() = held;
+    return held;
 }
 
 const ShortcutLibraryEditorSheet::ListableProfiles& ShortcutLibraryEditorSheet::listableCustomProfiles() const

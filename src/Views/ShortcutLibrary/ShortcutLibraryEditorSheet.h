@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -64,8 +65,9 @@ public:
     // A library of this many services or more has its list made on a worker by this, ahead of a
     // sheet's opening (which then lists at once); a smaller one is listed as the sheet opens.
     static constexpr qsizetype kListingAheadFrom = 2000;
-    // Makes the list of `library` ahead, in place of any list made before of another. Main thread.
-    static void prepareListingAhead(const QList<CustomShortcutProfile>& library);
+    // Makes the list of `library` ahead, or finds it made; it is held while what this returns is
+    // (null for a small library). Main thread.
+    static std::shared_ptr<const void> prepareListingAhead(const QList<CustomShortcutProfile>& library);
 
     enum class Selection { none, builtIn, custom, draft };
     Selection selection() const { return m_selection; }
@@ -200,6 +202,8 @@ private:
         mutable qsizetype place = -1;
     };
     mutable std::optional<ListableProfiles> m_listable;
+    // The list made ahead that this sheet waits for or lists from (see prepareListingAhead).
+    std::shared_ptr<const void> m_listingAhead;
     // The library or the applications changed since the rows were made.
     bool m_sidebarOutdated = false;
     // What the sheet showed before the library came in, while it has not come.

@@ -737,13 +737,18 @@ TEST_F(ShortcutLibraryEditorSheetTest, AListOfThousandsMadeOnAWorkerIsTheListMad
     ASSERT_EQ(listed.size(), 2 + sites.size() + 1);
     EXPECT_EQ(listed.last(), std::pair(Selection::custom, found.id));
 
-    WorkflowShortcutLibraryStore reading(m_home.dataFolder(), systemClock(), nullptr,
-                                         WorkflowShortcutLibraryStore::Reading::inBackground);
-    ShortcutLibraryEditorSheet arriving(reading, environment(), std::nullopt, false, AppLanguage::japanese);
-    EXPECT_TRUE(eventually([&] { return arriving.sidebarItems() == listed; }));
+    {
+        WorkflowShortcutLibraryStore reading(m_home.dataFolder(), systemClock(), nullptr,
+                                             WorkflowShortcutLibraryStore::Reading::inBackground);
+        ShortcutLibraryEditorSheet arriving(reading, environment(), std::nullopt, false,
+                                            AppLanguage::japanese);
+        EXPECT_TRUE(eventually([&] { return arriving.sidebarItems() == listed; }));
+    }
 
     // Made ahead, as the builder does, then listed by a sheet that opens once it is made.
-    ShortcutLibraryEditorSheet::prepareListingAhead(m_store.profiles());
+    std::shared_ptr<const void> ahead = ShortcutLibraryEditorSheet::prepareListingAhead(m_store.profiles());
+    ASSERT_TRUE(ahead);
+    EXPECT_EQ(ShortcutLibraryEditorSheet::prepareListingAhead(m_store.profiles()), ahead);
     for (const bool applicationFound : {true, false}) {
         if (!applicationFound) {
             QFile::remove(*found.applicationPath);
@@ -755,4 +760,9 @@ TEST_F(ShortcutLibraryEditorSheetTest, AListOfThousandsMadeOnAWorkerIsTheListMad
         }
         EXPECT_EQ(later->sidebarItems(), expected) << applicationFound;
     }
+    // Held only while someone holds it: once the builder and the sheets that asked are gone, the
+    // list and the library it was made from go too.
+    const std::weak_ptr<const void> held = ahead;
+    ahead.reset();
+    EXPECT_TRUE(held.expired());
 }
