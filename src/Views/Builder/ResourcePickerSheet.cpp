@@ -232,6 +232,7 @@ ResourcePickerSheet::ResourcePickerSheet(AppLanguage language, const QString& ti
     m_itemsRow = itemsRow;
     itemsRow->addWidget(m_items, 1);
     m_empty = new QLabel;
+    m_empty->setObjectName(QStringLiteral("picker-empty"));
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
@@ -400,10 +401,15 @@ void ResourcePickerSheet::refill()
     m_rows->setRows(rows());
     const bool none = m_rows->rowCount() == 0;
     const QString query = m_search->text().trimmed();
-    m_empty->setText(query.isEmpty() ? builderText(BuilderText::noResults, m_language)
-                                     : builderText(BuilderText::noResults, m_language) + QLatin1Char('\n') +
-                                           builderText(BuilderText::noResultsFor, m_language, {query}));
-    m_empty->setVisible(none && !m_status->isVisible());
+    // While the status line says the list is still coming (asked before the sheet is shown too:
+    // whether it is to show, not whether it shows), the place of the results stays blank: nothing
+    // has been looked in yet.
+    const bool coming = !m_status->isHidden();
+    m_empty->setText(coming            ? QString()
+                     : query.isEmpty() ? builderText(BuilderText::noResults, m_language)
+                                       : builderText(BuilderText::noResults, m_language) + QLatin1Char('\n') +
+                                             builderText(BuilderText::noResultsFor, m_language, {query}));
+    m_empty->setVisible(none);
     m_items->setVisible(!none);
 }
 

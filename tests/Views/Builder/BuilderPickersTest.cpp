@@ -425,12 +425,17 @@ TEST_F(BuilderPickersTest, TheWebsiteSheetSaysSoWhileTheSitesAreRead)
         EXPECT_EQ(status->text(), language.text(UiText::viewWebsitesLoading));
         EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
         EXPECT_TRUE(sheet.shownTitles().isEmpty());
+        // Not "no results" while there is nothing yet to look in.
+        QLabel* empty = sheet.findChild<QLabel*>("picker-empty");
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->text().isEmpty());
         saveScreenshot(sheet, QStringLiteral("picker-websites-loading-") + language.rawValue());
 
         reading.letBackgroundReadStart();
         EXPECT_TRUE(
             eventually([&] { return sheet.shownTitles().size() == m_websites->websites().size(); }, 10000));
         EXPECT_FALSE(status->isVisible());
+        EXPECT_FALSE(empty->isVisible());
     }
 }
 
