@@ -296,11 +296,8 @@ void WorkflowShortcutLibraryStore::prepareSpareList()
     m_spareOf.reset();
     m_spareSource = m_contents;
     m_spareMaking.setFuture(QtConcurrent::run(shortcutLibraryReadingPool(), [source = m_contents] {
-        QList<CustomShortcutProfile> copy;
-        copy.reserve(source->profiles().size() + 1);
-        for (const CustomShortcutProfile& profile : source->profiles()) {
-            copy.append(profile);
-        }
+        QList<CustomShortcutProfile> copy = source->profiles();
+        copy.detach(); // made unshared here, not by the save that changes it
         return copy;
     }));
 }
