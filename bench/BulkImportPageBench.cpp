@@ -464,6 +464,9 @@ void BM_LibraryMemoryAtHand(benchmark::State& state)
         service.applicationAliases = {QStringLiteral("savedtool")};
         service.shortcuts.first().title = QStringLiteral("Search");
         service.shortcuts.first().shortcut = QStringLiteral("command+k");
+        // As the page tells the store once the user edits a service's fields.
+        page->expectChange();
+        eventLoopTurnFor(2000);
         QElapsedTimer saving;
         saving.start();
         if (page->upsert(service)) {

@@ -69,8 +69,11 @@ std::shared_ptr<const WorkflowDestinationProfiles> ShortcutLibraryContents::dest
 {
     const std::lock_guard lock(m_destinationsLock);
     if (!m_destinations) {
+        // Made from these very profiles as they are asked for: not a second list of tens of
+        // thousands of profiles held beside them.
         m_destinations = std::make_shared<const WorkflowDestinationProfiles>(
-            ShortcutLibraryMerging::destinationProfiles(m_profiles));
+            m_profiles.size(),
+            [profiles = m_profiles](qsizetype i) { return ShortcutLibraryMerging::catalogProfile(profiles[i]); });
     }
     return m_destinations;
 }
@@ -144,19 +147,39 @@ void ShortcutLibraryFile::refresh(bool keepDecoded)
     // A file made unreadable from outside during the run: the contents the program had stay.
 }
 
-void ShortcutLibraryFile::holdProfiles()
+bool ShortcutLibraryFile::holdProfiles()
 {
-    if (m_profilesLetGo) {
-        m_profiles = ShortcutLibraryJson::encode(m_decoded->profiles());
-        m_profilesLetGo = false;
+    if (!m_profilesLetGo) {
+        return false;
     }
+    m_profiles = ShortcutLibraryJson::encode(m_decoded->profiles());
+    m_profilesLetGo = false;
+    return true;
+}
+
+void ShortcutLibraryFile::letProfilesGoAgain()
+{
+    // The decoded contents of this version were found to stand for them already.
+    m_profiles = QJsonArray();
+    m_profilesLetGo = true;
+}
+
+bool ShortcutLibraryFile::holdsDecodedOnly()
+{
+    const std::lock_guard lock(m_lock);
+    return m_profilesLetGo;
 }
 
 ShortcutLibraryFile::Snapshot ShortcutLibraryFile::snapshot()
 {
     const std::lock_guard lock(m_lock);
     refresh(m_decoded != nullptr);
-    holdProfiles();
+    if (holdProfiles()) {
+        // Made for the caller, who holds them while it needs them.
+        Snapshot made{m_profiles, m_version};
+        letProfilesGoAgain();
+        return made;
+    }
     return {m_profiles, m_version};
 }
 
@@ -252,17 +275,25 @@ ShortcutLibraryFile::Result ShortcutLibraryFile::write(const Edit& edit, const D
     {
         const std::lock_guard lock(m_lock);
         refresh(m_decoded != nullptr);
-        holdProfiles();
+        // Made again for the edit when only the decoded contents were held; let go again when the
+        // version stays (nothing changed, or the write failed), as nothing would check them anew.
+        const bool madeForTheEdit = holdProfiles();
         result.editedVersion = m_version;
         result.latest = {m_profiles, m_version};
         std::optional<QJsonArray> updated = edit(result.latest);
         if (!updated || *updated == m_profiles) {
+            if (madeForTheEdit) {
+                letProfilesGoAgain();
+            }
             return result;
         }
         QString error;
         if (!m_file.writeJson(*updated, &error)) {
             result.error = error;
             result.problem = m_file.writeProblem();
+            if (madeForTheEdit) {
+                letProfilesGoAgain();
+            }
             return result;
         }
         std::shared_ptr<const ShortcutLibraryContents> decoded = decodedAfter(m_version);

@@ -119,6 +119,8 @@ public:
     // contents for the next change or snapshot. Checked once for each version; takes a good part of
     // a second at tens of thousands of profiles: call it on a worker.
     void holdDecodedOnly();
+    // Whether the file's own objects are let go now (see holdDecodedOnly).
+    bool holdsDecodedOnly();
 
     QString path() const { return m_file.path(); }
 
@@ -131,8 +133,10 @@ private:
     // Reads the file again when it is not the one this owner last read or wrote. Under m_lock.
     // `keepDecoded`: the decoded profiles the reading checks the file with are kept for decoded().
     void refresh(bool keepDecoded);
-    // Makes m_profiles again when only the decoded contents are held. Under m_lock.
-    void holdProfiles();
+    // Makes m_profiles again when only the decoded contents are held; whether it did. Under m_lock.
+    bool holdProfiles();
+    // Lets m_profiles made again for this same version go once more. Under m_lock.
+    void letProfilesGoAgain();
     // Gives the decoded contents after a change made over `editedVersion`, when the caller has
     // them; null otherwise. Under m_lock.
     using DecodedAfter = std::function<std::shared_ptr<const ShortcutLibraryContents>(quint64 editedVersion)>;

@@ -107,6 +107,14 @@ QThreadPool* shortcutLibraryReadingPool()
     return pool.pool();
 }
 
+// Copies a page's list ahead of a change, at once: not behind a reading, or the check after it,
+// which take seconds at tens of thousands of services.
+QThreadPool* spareCopyPool()
+{
+    static OwnedThreadPool pool(1);
+    return pool.pool();
+}
+
 // After the library was read or changed: its owner holds it once, decoded, when that says all the
 // file says, and what the work freed goes back to the system. On the reading worker, after what
 // the page waits for.
@@ -146,9 +154,8 @@ WorkflowShortcutLibraryStore::WorkflowShortcutLibraryStore(const QString& dataFo
         }
     });
     if (m_writing == Writing::inBackground) {
-        // Every change of the list shown leaves a spare copy of it on the way.
         connect(this, &WorkflowShortcutLibraryStore::profilesChanged, this,
-                &WorkflowShortcutLibraryStore::prepareSpareList);
+                &WorkflowShortcutLibraryStore::listShownChanged);
         connect(&m_spareMaking, &QFutureWatcherBase::finished, this,
                 &WorkflowShortcutLibraryStore::takeSpareList);
     }
@@ -279,6 +286,12 @@ void WorkflowShortcutLibraryStore::finishReading()
 
 QList<CustomShortcutProfile> WorkflowShortcutLibraryStore::listToChange()
 {
+    if (m_spareMaking.isRunning() && m_spareSource == m_contents) {
+        // Being copied now, a matter of milliseconds: a second copy made beside it would contend
+        // with it for every service's counts and take many times as long.
+        m_spareMaking.waitForFinished();
+        takeSpareList();
+    }
     if (m_spare && m_spareOf == m_contents) {
         m_spareOf.reset();
         return *std::exchange(m_spare, std::nullopt);
@@ -286,16 +299,23 @@ QList<CustomShortcutProfile> WorkflowShortcutLibraryStore::listToChange()
     return profiles();
 }
 
-void WorkflowShortcutLibraryStore::prepareSpareList()
+void WorkflowShortcutLibraryStore::expectChange()
 {
-    if (!m_contents || m_spareOf == m_contents || m_spareMaking.isRunning()) {
+    if (m_writing != Writing::inBackground) {
         return;
     }
-    // A spare of an older list is of no use, and holds memory.
-    m_spare.reset();
-    m_spareOf.reset();
+    if (!m_contents) {
+        // Made once the list comes.
+        m_spareWanted = true;
+        return;
+    }
+    if (m_spareOf == m_contents || m_spareMaking.isRunning()) {
+        return;
+    }
+    m_spareWanted = false;
+    dropOutdatedSpare();
     m_spareSource = m_contents;
-    m_spareMaking.setFuture(QtConcurrent::run(shortcutLibraryReadingPool(), [source = m_contents] {
+    m_spareMaking.setFuture(QtConcurrent::run(spareCopyPool(), [source = m_contents] {
         QList<CustomShortcutProfile> copy = source->profiles();
         copy.detach(); // made unshared here, not by the save that changes it
         return copy;
@@ -304,13 +324,30 @@ void WorkflowShortcutLibraryStore::prepareSpareList()
 
 void WorkflowShortcutLibraryStore::takeSpareList()
 {
+    if (!m_spareMaking.future().isValid()) {
+        return; // taken already, by a change that waited for it
+    }
     // Taken out of the future, which would otherwise share it and make the next change copy it.
     QList<CustomShortcutProfile> copy = m_spareMaking.future().takeResult();
     if (std::exchange(m_spareSource, nullptr) == m_contents) {
         m_spare = std::move(copy);
         m_spareOf = m_contents;
-    } else {
-        prepareSpareList();
+    }
+}
+
+void WorkflowShortcutLibraryStore::dropOutdatedSpare()
+{
+    if (m_spareOf != m_contents) {
+        m_spare.reset();
+        m_spareOf.reset();
+    }
+}
+
+void WorkflowShortcutLibraryStore::listShownChanged()
+{
+    dropOutdatedSpare();
+    if (m_spareWanted) {
+        expectChange();
     }
 }
 

@@ -79,6 +79,12 @@ public:
     QString filePath() const;
     QString iconFolder() const { return m_iconFolder; }
 
+    // The user began a change (edited a service's fields, asked to remove one): with tens of
+    // thousands of services, a store that writes in the background copies its list for it on a
+    // worker now, so that the change copies nothing on the main thread. Costs nothing when the copy
+    // is made or being made; the copy goes when the list shown changes otherwise.
+    void expectChange();
+
     // Stores one service (replacing the one with its id in place, or appending it).
     std::optional<ShortcutLibraryFailure> upsert(const CustomShortcutProfile& profile);
     // Removes every service with that id; a failed write is logged and the removal stays.
@@ -134,8 +140,10 @@ private:
     void prepareChange();
     // The list shown, for a change: the spare copy when it is of that list.
     QList<CustomShortcutProfile> listToChange();
-    void prepareSpareList();
     void takeSpareList();
+    // Lets a spare copy of an older list go: it is of no use, and holds megabytes.
+    void dropOutdatedSpare();
+    void listShownChanged();
     // Makes a change through the owner. `updated` is this store's list with the change, taken as it
     // is when the change was made over the contents shown; otherwise the written contents are read.
     ShortcutLibraryFile::Result change(const ShortcutLibraryFile::Edit& edit,
@@ -172,12 +180,14 @@ private:
     bool m_stale = false;
     // Services saved before the first reading came in, to be shown over it.
     QList<CustomShortcutProfile> m_early;
-    // An unshared copy of the list shown, made on the reading worker after each change of it, so
-    // that a change made here copies no service on the main thread (tens of thousands of them
-    // take a good part of a second on a busy machine); with the contents it copies, and those
-    // being copied.
+    // An unshared copy of the list shown, made on the reading worker once a change is expected
+    // (expectChange), so that the change copies no service on the main thread (tens of thousands
+    // of them take tens of milliseconds, more on a busy machine); with the contents it copies, and
+    // those being copied.
     std::optional<QList<CustomShortcutProfile>> m_spare;
     std::shared_ptr<const ShortcutLibraryContents> m_spareOf;
     std::shared_ptr<const ShortcutLibraryContents> m_spareSource;
     QFutureWatcher<QList<CustomShortcutProfile>> m_spareMaking;
+    // A change was expected before there was a list to copy.
+    bool m_spareWanted = false;
 };

@@ -217,8 +217,16 @@ TEST_F(ShortcutLibraryWritersTest, ThePagesBorrowOneDecodedCopyThroughAnEditAndA
     EXPECT_EQ(&hotkeys.profiles(), &builder.profiles()) << "each page holds a copy of its own";
     EXPECT_EQ(hotkeys.destinationIndex(), builder.destinationIndex());
 
-    // Held once, decoded: the save writes the file's objects made again from that.
-    ShortcutLibraryFile::open(folder())->holdDecodedOnly();
+    // Held once, decoded. A mirroring with nothing to change, and a look at the file's objects,
+    // make them again only for as long as they need them.
+    const std::shared_ptr<ShortcutLibraryFile> owner = ShortcutLibraryFile::open(folder());
+    owner->holdDecodedOnly();
+    ASSERT_TRUE(owner->holdsDecodedOnly());
+    mirroring.request();
+    ASSERT_TRUE(eventually([&] { return mirroring.isIdle(); }));
+    EXPECT_EQ(owner->snapshot().profiles.size(), 200);
+    EXPECT_TRUE(owner->holdsDecodedOnly()) << "the library is held twice until its next change";
+    // The save writes the file's objects made again from the decoded copy.
     ASSERT_FALSE(builder.upsert(libraryService(1)));
     EXPECT_EQ(libraryOnDisk().size(), 201);
     EXPECT_TRUE(libraryOnDisk().contains(libraryService(1).id));
@@ -261,3 +269,36 @@ TEST_F(ShortcutLibraryWritersTest, TheMirroringEndsWhileQtsSharedPoolIsBusy)
 }
 
 } // namespace
+
+// The builder's classifying index over a library's contents makes a profile of a service only as
+// it claims a step; what it claims is what the whole list, made into profiles, claims.
+TEST(ShortcutLibraryContentsTest, TheClassifyingIndexClaimsWhatTheServicesMadeProfilesClaim)
+{
+    using Kind = WorkflowStep::Kind;
+    CustomShortcutProfile site;
+    site.id = QStringLiteral("website.one");
+    site.name = QStringLiteral("Wiki");
+    site.webHosts = {QStringLiteral("Wiki.Example")};
+    site.webURL = QStringLiteral("https://Wiki.Example/");
+    site.shortcuts = {{QStringLiteral("r"), QStringLiteral("Search"), QStringLiteral("slash"), {}, 0}};
+    CustomShortcutProfile second = site;
+    second.id = QStringLiteral("website.two");
+    second.name = QStringLiteral("Second wiki");
+    const QList<CustomShortcutProfile> services{libraryService(1), site, second, libraryService(2)};
+    const ShortcutLibraryContents contents(services, 1);
+    const QList<WorkflowShortcutProfile> made = ShortcutLibraryMerging::destinationProfiles(services);
+    for (const WorkflowStep& step : QList<WorkflowStep>{{Kind::openURL, "https://wiki.example/x"},
+                                                        {Kind::openURL, "https://deep.WIKI.example/"},
+                                                        {Kind::openURL, "https://other.example/"},
+                                                        {Kind::openApplication, "/opt/tool2.desktop"},
+                                                        {Kind::openApplication, "/opt/none.desktop"}}) {
+        SCOPED_TRACE(step.value.toStdString());
+        WorkflowDefinition command;
+        command.steps = {step};
+        EXPECT_EQ(WorkflowDestinationClassifier::classifyIndexed(command, *contents.destinations()),
+                  WorkflowDestinationClassifier::classify(command, made));
+        EXPECT_EQ(contents.destinations()->claiming(step.kind, step.value).has_value(),
+                  step.value.contains("wiki", Qt::CaseInsensitive) || step.value.contains("tool2"));
+    }
+    EXPECT_EQ(contents.destinations()->claiming(Kind::openURL, "https://wiki.example/")->suggestions.size(), 1);
+}

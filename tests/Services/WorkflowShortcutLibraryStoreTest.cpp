@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 
@@ -223,6 +224,45 @@ TEST_F(WorkflowShortcutLibraryStoreTest, IconsAreCheckedBeforeTheyAreStored)
 // A page's changes are shown at once and written on the writer thread, one after another in the
 // order they were made, each over the file as it is then (a change made from outside included),
 // even when the page's store is gone before its turn; a failed write is told and left on view.
+// A page copies its list ahead of a change it expects (the user began editing), on a worker: the
+// change is made over the list shown when it is made, not over a copy of one another writer has
+// replaced since, whether the change was expected before the library was read or after.
+TEST_F(WorkflowShortcutLibraryStoreTest, AChangeExpectedIsMadeOverTheListShownWhenItIsMade)
+{
+    using Store = WorkflowShortcutLibraryStore;
+    Store other(m_home.dataFolder());
+    ASSERT_FALSE(other.upsert(namedService("x", "First")));
+    Store page(m_home.dataFolder(), systemClock(), nullptr, Store::Reading::inBackground,
+               Store::Classifying::onRequest, Store::Writing::inBackground);
+    page.expectChange();
+    ASSERT_TRUE(eventually([&page] { return page.isLoaded(); }));
+    QTest::qWait(50); // the copy made once the list came
+
+    ASSERT_FALSE(other.upsert(namedService("y", "Between")));
+    ASSERT_TRUE(eventually([&page] { return page.profiles().size() == 2; }));
+    page.expectChange();
+    ASSERT_FALSE(page.upsert(namedService("a", "Mine")));
+    const QStringList shown{"x:First", "y:Between", "a:Mine"};
+    const auto idsShown = [&page] {
+        QStringList ids;
+        for (const CustomShortcutProfile& profile : page.profiles()) {
+            ids << profile.id + ':' + profile.name;
+        }
+        return ids;
+    };
+    EXPECT_EQ(idsShown(), shown);
+    ASSERT_TRUE(eventually([&] { return idsOnDisk() == shown; })) << idsOnDisk().join(' ').toStdString();
+
+    // Expected, and the copy made, before another writer changes the list: not the copy used.
+    page.expectChange();
+    QTest::qWait(50);
+    ASSERT_FALSE(other.upsert(namedService("z", "Later")));
+    ASSERT_TRUE(eventually([&page] { return page.profiles().size() == 4; }));
+    page.removeProfile("y");
+    EXPECT_EQ(idsShown(), QStringList({"x:First", "a:Mine", "z:Later"}));
+    ASSERT_TRUE(eventually([&] { return idsOnDisk() == idsShown(); })) << idsOnDisk().join(' ').toStdString();
+}
+
 TEST_F(WorkflowShortcutLibraryStoreTest, ChangesWrittenInTheBackgroundLandInOrder)
 {
     using Store = WorkflowShortcutLibraryStore;

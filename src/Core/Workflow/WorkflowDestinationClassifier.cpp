@@ -54,10 +54,15 @@ WorkflowDestinationDescriptor fixed(const char* id, const QString& name, const c
 } // namespace WorkflowDestinationClassifier
 
 WorkflowDestinationProfiles::WorkflowDestinationProfiles(QList<WorkflowShortcutProfile> profiles)
-    : m_profiles(std::move(profiles))
+    : WorkflowDestinationProfiles(profiles.size(), [profiles](qsizetype i) { return profiles[i]; })
+{}
+
+WorkflowDestinationProfiles::WorkflowDestinationProfiles(
+    qsizetype count, std::function<WorkflowShortcutProfile(qsizetype)> profileAt)
+    : m_profileAt(std::move(profileAt))
 {
-    for (qsizetype i = 0; i < m_profiles.size(); ++i) {
-        const WorkflowShortcutProfile& profile = m_profiles[i];
+    for (qsizetype i = 0; i < count; ++i) {
+        WorkflowShortcutProfile profile = m_profileAt(i);
         for (const QString& host : profile.webHosts) {
             const QString lowered = host.toLower();
             if (!lowered.isEmpty() && !m_firstWithHost.contains(lowered)) {
@@ -65,7 +70,7 @@ WorkflowDestinationProfiles::WorkflowDestinationProfiles(QList<WorkflowShortcutP
             }
         }
         if (!profile.applicationAliases.isEmpty() || !profile.desktopEntryIds.isEmpty()) {
-            m_withApplications.append(i);
+            m_withApplications.append(std::move(profile));
         }
     }
 }
@@ -74,9 +79,9 @@ std::optional<WorkflowShortcutProfile> WorkflowDestinationProfiles::claiming(Wor
                                                                              const QString& value) const
 {
     if (kind == WorkflowStep::Kind::openApplication) {
-        for (const qsizetype i : m_withApplications) {
-            if (WorkflowShortcutCatalog::applicationScore(m_profiles[i], value) > 0) {
-                return m_profiles[i];
+        for (const WorkflowShortcutProfile& profile : m_withApplications) {
+            if (WorkflowShortcutCatalog::applicationScore(profile, value) > 0) {
+                return profile;
             }
         }
         return std::nullopt;
@@ -97,7 +102,7 @@ std::optional<WorkflowShortcutProfile> WorkflowDestinationProfiles::claiming(Wor
             first = *found;
         }
     }
-    return first ? std::optional(m_profiles[*first]) : std::nullopt;
+    return first ? std::optional(m_profileAt(*first)) : std::nullopt;
 }
 
 namespace WorkflowDestinationClassifier {

@@ -44,16 +44,20 @@ class WorkflowDestinationProfiles {
 public:
     WorkflowDestinationProfiles() = default;
     explicit WorkflowDestinationProfiles(QList<WorkflowShortcutProfile> profiles);
+    // Over `count` profiles that `profileAt` makes from a list held elsewhere. Only those that name
+    // applications are kept as made; one that claims an address is made again each time it does, so
+    // that tens of thousands of mirrored sites are not held a second time as profiles.
+    WorkflowDestinationProfiles(qsizetype count, std::function<WorkflowShortcutProfile(qsizetype)> profileAt);
 
     // The first profile, in the list's order, that claims the application or address of a step.
     std::optional<WorkflowShortcutProfile> claiming(WorkflowStep::Kind kind, const QString& value) const;
 
 private:
-    QList<WorkflowShortcutProfile> m_profiles;
+    std::function<WorkflowShortcutProfile(qsizetype)> m_profileAt;
     // Each lower-cased web host: the first profile that has it.
     QHash<QString, qsizetype> m_firstWithHost;
     // The profiles that name applications, in order.
-    QList<qsizetype> m_withApplications;
+    QList<WorkflowShortcutProfile> m_withApplications;
 };
 
 namespace WorkflowDestinationClassifier {

@@ -17,8 +17,11 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // Blocks below this stay in the heap; larger ones (rare) get mappings of their own.
 constexpr int kMappedBlock = 32 << 20;
-// Room the heap takes each time it grows; what is never touched costs no memory.
-constexpr int kHeapGrowth = 32 << 20;
+// Room the heap takes when it is first set up: the search index built at start-up lies there.
+constexpr int kFirstGrowth = 32 << 20;
+// Free room kept at the top of each heap after that: one huge page. The threads' heaps keep it
+// too, and a worker's heap that kept tens of megabytes of what it freed stayed resident.
+constexpr int kKeptTop = int(kHugePage);
 
 // "always" or "madvise" is selected in the kernel's setting; "never" (or no setting) turns it off.
 bool hugePagesOnRequest()
@@ -45,11 +48,12 @@ std::size_t adviseHeap()
     }
     static const bool configured = [] {
         mallopt(M_MMAP_THRESHOLD, kMappedBlock);
-        mallopt(M_TOP_PAD, kHeapGrowth);
+        mallopt(M_TOP_PAD, kFirstGrowth);
         // A block larger than the heap's free top makes it grow now, by the block and a step
         // (through a volatile pointer, or the compiler drops the pair).
         void* volatile block = std::malloc(std::size_t(4) << 20);
         std::free(block);
+        mallopt(M_TOP_PAD, kKeptTop);
         return true;
     }();
     Q_UNUSED(configured);

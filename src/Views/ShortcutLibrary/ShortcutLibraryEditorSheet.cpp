@@ -979,8 +979,14 @@ void ShortcutLibraryEditorSheet::beginNewApplication(const IndexedApplication& a
     select(Selection::draft);
 }
 
+void ShortcutLibraryEditorSheet::beganEditing()
+{
+    m_store.expectChange();
+}
+
 void ShortcutLibraryEditorSheet::setTargetValue(const QString& value)
 {
+    beganEditing();
     m_targetValue = value;
     // The header's second line is the target as it is typed; with none, the service's own picture.
     if (m_headerSubtitle && m_draft && m_selection != Selection::builtIn) {
@@ -997,6 +1003,7 @@ void ShortcutLibraryEditorSheet::setHeaderSecondLine(const QString& text)
 void ShortcutLibraryEditorSheet::setDraftName(const QString& name)
 {
     if (m_draft) {
+        beganEditing();
         m_draft->name = name;
         if (m_headerTitle) {
             m_headerTitle->setText(name);
@@ -1092,6 +1099,7 @@ QWidget* ShortcutLibraryEditorSheet::builtInPane(const WorkflowShortcutProfile& 
     m_rowsEditor = new HotkeyRowsEditor(m_language);
     m_rowsEditor->setRows(m_additionalShortcuts);
     connect(m_rowsEditor, &HotkeyRowsEditor::rowsEdited, this, [this] {
+        beganEditing();
         m_additionalShortcuts = m_rowsEditor->rows();
         m_additionalSaveMessage.reset();
         refreshStatus();
@@ -1112,6 +1120,7 @@ QWidget* ShortcutLibraryEditorSheet::builtInPane(const WorkflowShortcutProfile& 
             rows.append({QStringLiteral("catalog.") + suggestion.id, suggestion.title, suggestion.shortcut,
                          suggestion.detail, suggestion.minimumDelay});
         }
+        beganEditing();
         m_additionalShortcuts = ShortcutEntryRowsPolicy::editingRows(rows);
         m_additionalSaveMessage.reset();
         m_rowsEditor->setRows(m_additionalShortcuts);
@@ -1192,6 +1201,7 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
             auto* remove =
                 new QuorlinSecondaryButton(libraryText(LibraryText::removeImage, m_language), true);
             connect(remove, &QPushButton::clicked, this, [this] {
+                beganEditing();
                 m_draft->customIconPath.reset(); // the file stays in the icon folder
                 rebuildDetail();
             });
@@ -1212,6 +1222,7 @@ QWidget* ShortcutLibraryEditorSheet::servicePane()
     m_rowsEditor->setFont(regular);
     m_rowsEditor->setRows(m_draft->shortcuts);
     connect(m_rowsEditor, &HotkeyRowsEditor::rowsEdited, this, [this] {
+        beganEditing();
         if (m_draft) {
             m_draft->shortcuts = m_rowsEditor->rows();
         }
@@ -1388,6 +1399,7 @@ void ShortcutLibraryEditorSheet::chooseIcon()
     if (!m_draft || !m_environment.dialogs.openImage) {
         return;
     }
+    beganEditing();
     m_environment.dialogs.openImage(
         libraryText(LibraryText::imagePanelTitle, m_language),
         [sheet = QPointer<ShortcutLibraryEditorSheet>(this), id = m_draft->id](const QString& path) {
@@ -1416,6 +1428,7 @@ void ShortcutLibraryEditorSheet::deleteService()
     if (!m_draft || !m_environment.dialogs.confirmDelete) {
         return;
     }
+    beganEditing();
     m_environment.dialogs.confirmDelete(
         libraryText(LibraryText::deleteTitle, m_language, {m_draft->name}),
         libraryText(LibraryText::deleteMessage, m_language),

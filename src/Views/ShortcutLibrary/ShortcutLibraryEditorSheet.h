@@ -91,6 +91,9 @@ public:
     SettingsSaveBar* saveBar() const { return m_saveBar; }
     void setTargetValue(const QString& value);
     void setDraftName(const QString& name);
+    // The user changed a field of the pane shown, or asked to remove its service: a save or a
+    // removal is likely to follow.
+    void beganEditing();
 
 signals:
     void closeRequested();
