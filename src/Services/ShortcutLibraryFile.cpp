@@ -72,8 +72,9 @@ std::shared_ptr<const WorkflowDestinationProfiles> ShortcutLibraryContents::dest
         // Made from these very profiles as they are asked for: not a second list of tens of
         // thousands of profiles held beside them.
         m_destinations = std::make_shared<const WorkflowDestinationProfiles>(
-            m_profiles.size(),
-            [profiles = m_profiles](qsizetype i) { return ShortcutLibraryMerging::catalogProfile(profiles[i]); });
+            m_profiles.size(), [profiles = m_profiles](qsizetype i) {
+                return ShortcutLibraryMerging::catalogProfile(profiles[i]);
+            });
     }
     return m_destinations;
 }

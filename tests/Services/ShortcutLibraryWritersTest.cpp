@@ -300,5 +300,6 @@ TEST(ShortcutLibraryContentsTest, TheClassifyingIndexClaimsWhatTheServicesMadePr
         EXPECT_EQ(contents.destinations()->claiming(step.kind, step.value).has_value(),
                   step.value.contains("wiki", Qt::CaseInsensitive) || step.value.contains("tool2"));
     }
-    EXPECT_EQ(contents.destinations()->claiming(Kind::openURL, "https://wiki.example/")->suggestions.size(), 1);
+    EXPECT_EQ(contents.destinations()->claiming(Kind::openURL, "https://wiki.example/")->suggestions.size(),
+              1);
 }
