@@ -286,9 +286,10 @@ void WorkflowShortcutLibraryStore::finishReading()
 
 QList<CustomShortcutProfile> WorkflowShortcutLibraryStore::listToChange()
 {
-    if (m_spareMaking.isRunning() && m_spareSource == m_contents) {
-        // Being copied now, a matter of milliseconds: a second copy made beside it would contend
-        // with it for every service's counts and take many times as long.
+    if (m_spareSource && m_spareSource == m_contents) {
+        // Being copied now (or copied, and not yet taken), a matter of milliseconds: a second copy
+        // made beside it would contend with it for every service's counts and take many times as
+        // long.
         m_spareMaking.waitForFinished();
         takeSpareList();
     }
@@ -304,12 +305,13 @@ void WorkflowShortcutLibraryStore::expectChange()
     if (m_writing != Writing::inBackground) {
         return;
     }
-    if (!m_contents) {
-        // Made once the list comes.
-        m_spareWanted = true;
+    if (m_contents && (m_spareOf == m_contents || m_spareSource == m_contents)) {
+        m_spareWanted = false; // made, or being made
         return;
     }
-    if (m_spareOf == m_contents || m_spareMaking.isRunning()) {
+    if (!m_contents || m_spareSource) {
+        // Made once the list comes, or once the copy of an older one under way is in.
+        m_spareWanted = true;
         return;
     }
     m_spareWanted = false;
@@ -332,6 +334,8 @@ void WorkflowShortcutLibraryStore::takeSpareList()
     if (std::exchange(m_spareSource, nullptr) == m_contents) {
         m_spare = std::move(copy);
         m_spareOf = m_contents;
+    } else if (m_spareWanted) {
+        expectChange();
     }
 }
 

@@ -188,6 +188,6 @@ private:
     std::shared_ptr<const ShortcutLibraryContents> m_spareOf;
     std::shared_ptr<const ShortcutLibraryContents> m_spareSource;
     QFutureWatcher<QList<CustomShortcutProfile>> m_spareMaking;
-    // A change was expected before there was a list to copy.
+    // A change was expected before there was a list to copy, or while an older one was copied.
     bool m_spareWanted = false;
 };
