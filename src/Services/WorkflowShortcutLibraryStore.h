@@ -180,7 +180,7 @@ private:
     bool m_stale = false;
     // Services saved before the first reading came in, to be shown over it.
     QList<CustomShortcutProfile> m_early;
-    // An unshared copy of the list shown, made on the reading worker once a change is expected
+    // An unshared copy of the list shown, made on a thread of its own once a change is expected
     // (expectChange), so that the change copies no service on the main thread (tens of thousands
     // of them take tens of milliseconds, more on a busy machine); with the contents it copies, and
     // those being copied.

@@ -96,7 +96,8 @@ TEST(WorkflowDestinationClassifier, IndexedProfilesClaimWhatTheListClaims)
         {"user.other", "Other tool", "app", {"tool"}, {}},
         {"user.example", "Example", "globe", {}, {"example.org"}},
     };
-    const WorkflowDestinationProfiles indexed(profiles);
+    const WorkflowDestinationProfiles indexed(profiles.size(),
+                                              [&profiles](qsizetype i) { return profiles[i]; });
     const QList<WorkflowStep> steps{
         {Kind::openURL, "https://wiki.example/{query}"},
         {Kind::openURL, "https://WIKI.example/"},

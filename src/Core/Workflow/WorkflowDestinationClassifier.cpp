@@ -53,10 +53,6 @@ WorkflowDestinationDescriptor fixed(const char* id, const QString& name, const c
 
 } // namespace WorkflowDestinationClassifier
 
-WorkflowDestinationProfiles::WorkflowDestinationProfiles(QList<WorkflowShortcutProfile> profiles)
-    : WorkflowDestinationProfiles(profiles.size(), [profiles](qsizetype i) { return profiles[i]; })
-{}
-
 WorkflowDestinationProfiles::WorkflowDestinationProfiles(
     qsizetype count, std::function<WorkflowShortcutProfile(qsizetype)> profileAt)
     : m_profileAt(std::move(profileAt))

@@ -43,7 +43,6 @@ using WorkflowApplicationNameLookup = std::function<std::optional<QString>(const
 class WorkflowDestinationProfiles {
 public:
     WorkflowDestinationProfiles() = default;
-    explicit WorkflowDestinationProfiles(QList<WorkflowShortcutProfile> profiles);
     // Over `count` profiles that `profileAt` makes from a list held elsewhere. Only those that name
     // applications are kept as made; one that claims an address is made again each time it does, so
     // that tens of thousands of mirrored sites are not held a second time as profiles.
