@@ -77,6 +77,8 @@ public:
     // made once for each version of the library, whoever asks.
     std::shared_ptr<const WorkflowDestinationProfiles> destinationIndex() const;
     QString filePath() const;
+    // The library's owner this store reads and writes through.
+    const std::shared_ptr<ShortcutLibraryFile>& library() const { return m_library; }
     QString iconFolder() const { return m_iconFolder; }
 
     // The user began a change (edited a service's fields, asked to remove one): with tens of

@@ -3,6 +3,7 @@
 #include "Models/AppSettings.h"
 #include "Services/Launcher/LauncherModel.h"
 #include "Services/SearchCoordinator.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
 #include "Support/FakeAppEnvironment.h"
 #include "Support/TemporaryHome.h"
 #include "Support/ViewTestHelpers.h"
@@ -174,6 +175,37 @@ TEST_F(CommandBuilderTest, ThePermissionButtonOpensTheHelpSheet)
     shown->close();
     EXPECT_TRUE(helpShown);
     EXPECT_EQ(parent, composition.settingsWindow().window());
+}
+
+// Going from the hot keys page to the command builder, the builder borrows the library the hot
+// keys page read: with tens of thousands of mirrored websites a second reading takes seconds and
+// leaves the heaps it ran in scattered with what it freed.
+TEST_F(CommandBuilderTest, TheBuilderBorrowsTheLibraryTheHotKeysPageRead)
+{
+    AppEnvironment environment = m_fakes.environment(m_home.dataFolder());
+    AppComposition composition(environment);
+    composition.settings().setInitialSetupCompleted(true); // no tutorial over the window
+    SettingsView* view = composition.settingsWindow().view();
+    composition.settingsWindow().show();
+    const auto libraryShown = [&](SettingsPage page) -> WorkflowShortcutLibraryStore* {
+        view->selectPage(page);
+        WorkflowShortcutLibraryStore* store = nullptr;
+        const bool loaded = QTest::qWaitFor(
+            [&] {
+                store = view->currentPage() ? view->currentPage()->findChild<WorkflowShortcutLibraryStore*>()
+                                            : nullptr;
+                return store && store->isLoaded();
+            },
+            10000);
+        return loaded ? store : nullptr;
+    };
+
+    WorkflowShortcutLibraryStore* hotkeys = libraryShown(SettingsPage::hotkeys);
+    ASSERT_NE(hotkeys, nullptr);
+    const std::shared_ptr<const ShortcutLibraryContents> read = hotkeys->library()->decoded();
+    WorkflowShortcutLibraryStore* builder = libraryShown(SettingsPage::commands);
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->library()->decoded(), read);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Models/AppSettings.h"
 #include "Platform/FreedMemory.h"
 #include "Services/WebsiteStore.h"
+#include "Services/WorkflowShortcutLibraryStore.h"
 #include "Views/Settings/SettingsSidebar.h"
 #include "Views/Settings/SettingsText.h"
 #include "Views/Settings/SettingsWidgets.h"
@@ -346,8 +347,15 @@ void SettingsView::rebuildPage()
     // A control of the old page with the keyboard (the category or language button that asked for
     // this) hands it to its place in the new page, never to nothing.
     FocusHandover handover(m_pageArea->parentWidget());
+    // The shortcut library the old page read, held while the new page is made: a page over the same
+    // library (the hot keys page, the command builder) borrows the copy decoded already instead of
+    // reading and decoding tens of megabytes again, and the old copy's memory is not churned.
+    std::shared_ptr<ShortcutLibraryFile> keptLibrary;
     // The old page goes first, so that the new one starts afresh from the stores.
     if (m_pageHolder) {
+        if (auto* store = m_pageHolder->findChild<WorkflowShortcutLibraryStore*>()) {
+            keptLibrary = store->library();
+        }
         m_pageArea->removeWidget(m_pageHolder);
         delete m_pageHolder;
         // A page over tens of thousands of sites or library services leaves its lists freed in the
