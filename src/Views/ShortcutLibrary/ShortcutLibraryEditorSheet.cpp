@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -614,15 +615,16 @@ const ShortcutLibraryEditorSheet::ListableProfiles& ShortcutLibraryEditorSheet::
     const QList<CustomShortcutProfile>& library = m_store.profiles();
     if (!m_listable || m_listable->elements != library.constData() || m_listable->length != library.size()) {
         std::optional<LibraryListing> listing = listingAhead(library);
-        // Made ahead without the applications: usable when each service without a site has its
-        // application here.
-        if (listing && !std::all_of(listing->applicationRows.cbegin(), listing->applicationRows.cend(),
-                                    [this, &library](const std::pair<qsizetype, qsizetype>& row) {
-                                        return resolvedApplicationPath(library[row.second]).has_value();
-                                    })) {
-            listing.reset();
-        }
-        if (!listing) {
+        // Made ahead without the applications: the services without a site whose application is
+        // not here are left out of it as it is listed, not listed again (tens of thousands of rows).
+        QList<qsizetype> hidden;
+        if (listing) {
+            for (const auto& [row, place] : std::as_const(listing->applicationRows)) {
+                if (!resolvedApplicationPath(library[place])) {
+                    hidden.append(row);
+                }
+            }
+        } else {
             listing = listLibrary(library, [this](const CustomShortcutProfile& profile) {
                 return resolvedApplicationPath(profile).has_value();
             });
@@ -631,6 +633,7 @@ const ShortcutLibraryEditorSheet::ListableProfiles& ShortcutLibraryEditorSheet::
                                       library.size(),
                                       std::move(listing->rows),
                                       std::move(listing->foldedNames),
+                                      std::move(hidden),
                                       {},
                                       -1};
     }
@@ -640,7 +643,16 @@ const ShortcutLibraryEditorSheet::ListableProfiles& ShortcutLibraryEditorSheet::
 QList<qsizetype> ShortcutLibraryEditorSheet::filteredCustomProfiles() const
 {
     // Tens of thousands of mirrored sites: one folded text scanned per key.
-    return listableCustomProfiles().foldedNames.matching(m_searchText.trimmed().toCaseFolded());
+    const ListableProfiles& listable = listableCustomProfiles();
+    QList<qsizetype> matching = listable.foldedNames.matching(m_searchText.trimmed().toCaseFolded());
+    if (listable.hiddenRows.isEmpty()) {
+        return matching;
+    }
+    QList<qsizetype> listed;
+    listed.reserve(matching.size());
+    std::set_difference(matching.cbegin(), matching.cend(), listable.hiddenRows.cbegin(),
+                        listable.hiddenRows.cend(), std::back_inserter(listed));
+    return listed;
 }
 
 qsizetype ShortcutLibraryEditorSheet::listablePlace(const QString& id) const
@@ -651,7 +663,8 @@ qsizetype ShortcutLibraryEditorSheet::listablePlace(const QString& id) const
         listable.placeOf = id;
         listable.place = -1;
         for (qsizetype i = 0; i < listable.rows->size() && !id.isEmpty(); ++i) {
-            if (listable.rows->at(i).id == id) {
+            if (listable.rows->at(i).id == id &&
+                !std::binary_search(listable.hiddenRows.cbegin(), listable.hiddenRows.cend(), i)) {
                 listable.place = i;
                 break;
             }

@@ -200,6 +200,9 @@ private:
         // for the search, one text a row.
         std::shared_ptr<const QList<ShortcutLibrarySidebarModel::Row>> rows;
         FoldedTextSearch foldedNames;
+        // The rows not listed, in ascending order: services without a site whose application is not
+        // here (in a listing made ahead, which could not look).
+        QList<qsizetype> hiddenRows;
         // The row of the service last looked for by id (selectedCustomRow), -1 for none.
         mutable QString placeOf;
         mutable qsizetype place = -1;

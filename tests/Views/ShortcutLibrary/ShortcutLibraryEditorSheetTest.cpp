@@ -759,6 +759,10 @@ TEST_F(ShortcutLibraryEditorSheetTest, AListOfThousandsMadeOnAWorkerIsTheListMad
             expected.removeLast();
         }
         EXPECT_EQ(later->sidebarItems(), expected) << applicationFound;
+        // A service left out stays out of a search, one listed is found by it.
+        later->setSearchText("editor");
+        expected = applicationFound ? QList{listed.last()} : QList<std::pair<Selection, QString>>{};
+        EXPECT_EQ(later->sidebarItems(), expected) << applicationFound;
     }
     // Held only while someone holds it: once the builder and the sheets that asked are gone, the
     // list and the library it was made from go too.
