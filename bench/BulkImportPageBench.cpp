@@ -24,8 +24,9 @@
 //   BM_LibraryMemoryAtHand  as BM_SitesMemoryAtHand, over the shortcut library the N sites are
 //                           mirrored into: the hot keys page shown with its library read, after a
 //                           service saved there, the command builder's page with its library read,
-//                           the builder's hot keys sheet opened over it, and after leaving for a
-//                           page without the library (VmRSS, MB, each read once settled); and
+//                           the builder's hot keys sheet opened over it, then its website sheet,
+//                           and after leaving for a page without the library (VmRSS, MB, each
+//                           read once settled); and
 //                           how long the save held the main thread (hotkeys_save_ms).
 // Counters: the longest pause of the main thread (a timer due every millisecond measures the gaps
 // between turns of the event loop, which sleeps between them) during each step, in ms; the wall
@@ -447,6 +448,7 @@ void BM_LibraryMemoryAtHand(benchmark::State& state)
     double saved = 0;
     double builder = 0;
     double sheet = 0;
+    double websiteSheet = 0;
     double left = 0;
     double saveMs = 0;
     for (auto _ : state) {
@@ -493,6 +495,11 @@ void BM_LibraryMemoryAtHand(benchmark::State& state)
         if (auto* shown = view->findChild<QDialog*>(QStringLiteral("shortcutLibrarySheet"))) {
             shown->reject();
         }
+        view->pickWebsite(ResourcePickerTarget::firstOpen());
+        websiteSheet = settledMegabytes(kSettledMs);
+        if (auto* shown = view->findChild<QDialog*>(QStringLiteral("websitePicker"))) {
+            shown->reject();
+        }
         settings.view()->selectPage(SettingsPage::settings);
         left = settledMegabytes(kSettledMs);
     }
@@ -501,6 +508,7 @@ void BM_LibraryMemoryAtHand(benchmark::State& state)
     state.counters["hotkeys_saved_rss_mb"] = saved;
     state.counters["builder_rss_mb"] = builder;
     state.counters["builder_sheet_rss_mb"] = sheet;
+    state.counters["builder_website_sheet_rss_mb"] = websiteSheet;
     state.counters["left_rss_mb"] = left;
     state.counters["hotkeys_save_ms"] = saveMs;
 }

@@ -2,6 +2,7 @@
 
 #include "Core/LocalizedStandardOrder.h"
 #include "Core/OwnedThreadPool.h"
+#include "Platform/FreedMemory.h"
 #include "Services/WebsiteStore.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -31,9 +32,31 @@ QThreadPool& sortedSearchPool()
 
 } // namespace
 
+static QStringList sortedTexts(const QList<RegisteredWebsite>& websites, WebsiteSortedSearch::Order order)
+{
+    QStringList texts;
+    if (order == WebsiteSortedSearch::Order::stored) {
+        return texts;
+    }
+    texts.reserve(websites.size());
+    for (const RegisteredWebsite& website : websites) {
+        texts.append(order == WebsiteSortedSearch::Order::name ? website.name : website.urlString);
+    }
+    return texts;
+}
+
 WebsiteSortedSearch::WebsiteSortedSearch(WebsiteStore& store) : QObject(&store), m_store(store)
 {
     setObjectName(QStringLiteral("websiteSortedSearch"));
+    // A search holds the list it was made from: kept past a change, tens of thousands of sites would
+    // be held twice. Made again from the order kept when it is next asked for.
+    connect(&m_store, &WebsiteStore::websitesChanged, this, [this] {
+        for (Made& made : m_made) {
+            if (made.revision != m_store.revision()) {
+                made.search.reset();
+            }
+        }
+    });
 }
 
 WebsiteSortedSearch& WebsiteSortedSearch::of(WebsiteStore& store)
@@ -84,14 +107,20 @@ WebsiteSortedSearch::Built WebsiteSortedSearch::build(const QList<RegisteredWebs
     return built;
 }
 
-void WebsiteSortedSearch::keep(Order order, quint64 revision, const QLocale& locale, Built built)
+void WebsiteSortedSearch::keep(Order order, quint64 revision, const QLocale& locale, Built built,
+                               bool keepKeys)
 {
-    if (order != Order::stored) {
+    if (order != Order::stored && keepKeys) {
         m_keys = std::move(built.keys);
         m_keysLocale = locale;
     }
     if (revision == m_store.revision()) {
-        m_made[std::size_t(order)] = {revision, locale, std::move(built.search)};
+        Made& made = m_made[std::size_t(order)];
+        made.revision = revision;
+        made.locale = locale;
+        made.order = built.search->order();
+        made.sorted = sortedTexts(built.search->all(), order);
+        made.search = std::move(built.search);
     }
 }
 
@@ -99,29 +128,27 @@ std::shared_ptr<const WebsiteSortedSearch::Search> WebsiteSortedSearch::atHand(O
                                                                                const QLocale& locale)
 {
     Made& made = m_made[std::size_t(order)];
-    if (!made.search || (order != Order::stored && made.locale != locale)) {
+    if (made.order.isEmpty() || (order != Order::stored && made.locale != locale)) {
         return nullptr;
     }
-    if (made.revision == m_store.revision()) {
+    if (made.search && made.revision == m_store.revision()) {
         return made.search;
     }
     const QList<RegisteredWebsite>& websites = m_store.websites();
-    if (made.search->all().size() != websites.size()) {
+    if (made.order.size() != websites.size()) {
         return nullptr;
     }
     // A change that left every sorted text where it was (an icon, a tag, an alias, an address in
     // the order of names) keeps the order: only the search texts are made again.
     if (order != Order::stored) {
-        const QList<RegisteredWebsite>& before = made.search->all();
         for (qsizetype i = 0; i < websites.size(); ++i) {
-            const bool same = order == Order::name ? websites[i].name == before[i].name
-                                                   : websites[i].urlString == before[i].urlString;
-            if (!same) {
+            const QString& text = order == Order::name ? websites[i].name : websites[i].urlString;
+            if (text != made.sorted[i]) {
                 return nullptr;
             }
         }
     }
-    made.search = std::make_shared<const Search>(websites, made.search->order());
+    made.search = std::make_shared<const Search>(websites, made.order);
     made.revision = m_store.revision();
     return made.search;
 }
@@ -135,7 +162,8 @@ std::shared_ptr<const WebsiteSortedSearch::Search> WebsiteSortedSearch::search(O
     const quint64 revision = m_store.revision();
     keep(order, revision, locale,
          build(m_store.websites(), order, locale,
-               locale == m_keysLocale ? m_keys : QHash<QString, QCollatorSortKey>()));
+               locale == m_keysLocale ? m_keys : QHash<QString, QCollatorSortKey>()),
+         true);
     return m_made[std::size_t(order)].search;
 }
 
@@ -163,14 +191,19 @@ std::shared_ptr<const WebsiteSortedSearch::Search> WebsiteSortedSearch::searchSo
         QFutureWatcher<Built>* watcher = std::exchange(m_building, nullptr);
         watcher->deleteLater();
         if (m_buildingLocale == LocalizedStandardOrder::collator().locale()) {
-            keep(m_buildingOrder, m_buildingRevision, m_buildingLocale, watcher->result());
+            keep(m_buildingOrder, m_buildingRevision, m_buildingLocale, watcher->result(), false);
         }
         emit ready();
     });
     m_building->setFuture(QtConcurrent::run(
         &sortedSearchPool(), [websites, order, locale,
                               keys = locale == m_keysLocale ? m_keys : QHash<QString, QCollatorSortKey>()] {
-            return build(websites, order, locale, keys);
+            Built built = build(websites, order, locale, keys);
+            // Not kept (see keep): freed here, where they were made, and what the sort freed goes
+            // back to the system once the user pauses.
+            built.keys = {};
+            FreedMemory::giveBackSoon();
+            return built;
         }));
     return nullptr;
 }

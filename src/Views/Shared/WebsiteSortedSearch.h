@@ -17,8 +17,11 @@ class WebsiteStore;
 // The store's sites in one order (by name, by address, or as stored) with the text a search looks
 // in, kept beside the store for every page and sheet that lists them: made once per list, so that a
 // key typed in a search scans one folded text and an opening after the first sorts nothing. Made
-// again when the list changes (its revision) or the collation locale does. The sort keys of the
-// names and addresses are kept across changes: an edit sorts again without making a key per site.
+// again when the list changes (its revision) or the collation locale does; once the list changes,
+// what is kept holds only the order and the texts sorted, never the old list beside the new one. The
+// sort keys of the names and addresses sorted on the main thread (the websites page) are kept across
+// changes: an edit sorts again there without making a key per site. Those made on a worker go with
+// the work: tens of thousands of keys are megabytes, and a worker's sort holds no window back.
 class WebsiteSortedSearch : public QObject {
     Q_OBJECT
 
@@ -49,7 +52,13 @@ private:
     struct Made {
         quint64 revision = 0;
         QLocale locale;
+        // The search of the list at `revision`; let go when the list changes.
         std::shared_ptr<const Search> search;
+        // The places of the search's order, and each site's sorted text (its name or address;
+        // none for the stored order) in the list's order at `revision`: whether a changed list
+        // keeps the order is told from these. Empty before the first making.
+        QList<qsizetype> order;
+        QStringList sorted;
     };
     // What a worker (or the main thread) makes: the search, and the sort keys it made them with.
     struct Built {
@@ -61,7 +70,8 @@ private:
     // The search made for `order` when it still fits the list and the locale, or made again in the
     // order made before when the list changed without moving a sorted text; none otherwise.
     std::shared_ptr<const Search> atHand(Order order, const QLocale& locale);
-    void keep(Order order, quint64 revision, const QLocale& locale, Built built);
+    // `keepKeys`: the sort keys made are kept for the next sort (see above).
+    void keep(Order order, quint64 revision, const QLocale& locale, Built built, bool keepKeys);
 
     WebsiteStore& m_store;
     std::array<Made, 3> m_made;

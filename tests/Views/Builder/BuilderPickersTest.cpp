@@ -399,6 +399,41 @@ TEST_F(BuilderPickersTest, AWebsiteSheetOrderedOnAWorkerFillsInNameOrderAndFollo
     EXPECT_EQ(again->shownTitles(), renamed);
 }
 
+// The order kept for the next opening holds no list a change replaced (tens of thousands of sites
+// would stay twice): a change that moves no name is listed in the kept order, a rename sorts again.
+TEST_F(BuilderPickersTest, TheKeptOrderHoldsNoReplacedListOfSites)
+{
+    using Order = WebsiteSortedSearch::Order;
+    WebsiteSortedSearch& sorted = WebsiteSortedSearch::of(*m_websites);
+    const auto names = [](const ResourcePickerFiltering::WebsiteSearch& search) {
+        QStringList listed;
+        for (qsizetype i = 0; i < search.size(); ++i) {
+            listed.append(search.at(i).name);
+        }
+        return listed;
+    };
+    const std::weak_ptr<const ResourcePickerFiltering::WebsiteSearch> before = sorted.search(Order::name);
+    ASSERT_FALSE(before.expired());
+    const QStringList inOrder = names(*before.lock());
+
+    RegisteredWebsite docs = firstSiteNamed("Docs");
+    docs.aliases.append("handbook");
+    ASSERT_EQ(m_websites->upsert(docs), std::nullopt);
+    EXPECT_TRUE(before.expired());
+    const std::shared_ptr<const ResourcePickerFiltering::WebsiteSearch> aliased = sorted.search(Order::name);
+    EXPECT_EQ(names(*aliased), inOrder);
+    EXPECT_EQ(aliased->matching("handbook").size(), 1);
+
+    docs.name = "Zebra";
+    ASSERT_EQ(m_websites->upsert(docs), std::nullopt);
+    QStringList sortedAfresh;
+    for (const qsizetype place : ResourcePickerFiltering::nameOrder(m_websites->websites())) {
+        sortedAfresh.append(m_websites->websites().at(place).name);
+    }
+    EXPECT_NE(sortedAfresh, inOrder);
+    EXPECT_EQ(names(*sorted.search(Order::name)), sortedAfresh);
+}
+
 // Opened while the sites are still read at start, the sheet says so, whole, in either language, and
 // fills with the tiles once they are in.
 TEST_F(BuilderPickersTest, TheWebsiteSheetSaysSoWhileTheSitesAreRead)
