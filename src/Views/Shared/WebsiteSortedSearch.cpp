@@ -30,9 +30,8 @@ QThreadPool& sortedSearchPool()
     return *pool.pool();
 }
 
-} // namespace
-
-static QStringList sortedTexts(const QList<RegisteredWebsite>& websites, WebsiteSortedSearch::Order order)
+// Each site's text that `order` sorts by, in the list's order; none for the stored order.
+QStringList sortedTexts(const QList<RegisteredWebsite>& websites, WebsiteSortedSearch::Order order)
 {
     QStringList texts;
     if (order == WebsiteSortedSearch::Order::stored) {
@@ -44,6 +43,8 @@ static QStringList sortedTexts(const QList<RegisteredWebsite>& websites, Website
     }
     return texts;
 }
+
+} // namespace
 
 WebsiteSortedSearch::WebsiteSortedSearch(WebsiteStore& store) : QObject(&store), m_store(store)
 {
