@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <iterator>
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -645,14 +644,12 @@ QList<qsizetype> ShortcutLibraryEditorSheet::filteredCustomProfiles() const
     // Tens of thousands of mirrored sites: one folded text scanned per key.
     const ListableProfiles& listable = listableCustomProfiles();
     QList<qsizetype> matching = listable.foldedNames.matching(m_searchText.trimmed().toCaseFolded());
-    if (listable.hiddenRows.isEmpty()) {
-        return matching;
+    if (!listable.hiddenRows.isEmpty()) {
+        matching.removeIf([&hidden = listable.hiddenRows](qsizetype row) {
+            return std::binary_search(hidden.cbegin(), hidden.cend(), row);
+        });
     }
-    QList<qsizetype> listed;
-    listed.reserve(matching.size());
-    std::set_difference(matching.cbegin(), matching.cend(), listable.hiddenRows.cbegin(),
-                        listable.hiddenRows.cend(), std::back_inserter(listed));
-    return listed;
+    return matching;
 }
 
 qsizetype ShortcutLibraryEditorSheet::listablePlace(const QString& id) const
@@ -663,8 +660,7 @@ qsizetype ShortcutLibraryEditorSheet::listablePlace(const QString& id) const
         listable.placeOf = id;
         listable.place = -1;
         for (qsizetype i = 0; i < listable.rows->size() && !id.isEmpty(); ++i) {
-            if (listable.rows->at(i).id == id &&
-                !std::binary_search(listable.hiddenRows.cbegin(), listable.hiddenRows.cend(), i)) {
+            if (listable.rows->at(i).id == id) {
                 listable.place = i;
                 break;
             }
