@@ -630,6 +630,7 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_AMoveIsAnsweredAsACopy)
     TextPaste::setClipboardReader(
         std::make_shared<X11ClipboardTextReader>(qEnvironmentVariable("DISPLAY").toLocal8Bit(), 1000));
     const std::unique_ptr<DropWindows> windows = windowsIn(AppLanguage::english);
+    const QString notAnswered = TextPaste::cutMessage(TextPaste::Cut::dropNotAnswered, AppLanguage::english);
     for (const DropPlace& place : windows->places()) {
         SCOPED_TRACE(place.name);
         const QString before = place.holds();
@@ -639,7 +640,9 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_AMoveIsAnsweredAsACopy)
         ASSERT_TRUE(eventually([&from] { return !from.took().isEmpty(); }, 8000))
             << from.said().toStdString();
         EXPECT_EQ(from.took().toStdString(), "copy");
+        // The read gave up before the program answered; it is killed only then.
+        EXPECT_TRUE(eventually([&] { return place.told() == notAnswered; }, 8000))
+            << place.told().toStdString();
         EXPECT_EQ(place.holds(), before);
-        EXPECT_EQ(place.told(), TextPaste::cutMessage(TextPaste::Cut::dropNotAnswered, AppLanguage::english));
     }
 }

@@ -623,8 +623,10 @@ TEST(LongPasteTest, TypingInTheWindowThatTookTheKeyboardDropsThePasteWithAWord)
 
             QLineEdit panel;
             panel.show();
-            panel.activateWindow();
+            QApplication::setActiveWindow(&panel);
+            panel.setFocus();
             ASSERT_TRUE(eventually([&panel] { return panel.hasFocus(); }));
+            ASSERT_FALSE(at.field->hasFocus());
             if (typed) {
                 QTest::keyClicks(&panel, "q");
             }
