@@ -6,11 +6,14 @@
 // MODE is "text" (PAYLOAD is the text dragged) or "file" (PAYLOAD is the path of the file dragged,
 // offered as its address), or one of them with a prefix:
 // - "quit-": the program quits the moment it is asked for what it dropped, before it answers;
-// - "hang-": the program never answers a request for what it dropped (as a program that hangs).
+// - "hang-": the program never answers a request for what it dropped (as a program that hangs);
+// - "late-": the program proposes a Move (as an editor dragging its selection does) and stops for
+//   three seconds when asked for what it dropped, as a busy program does, before it answers.
 // It prints "ready X Y" once its window is shown, X,Y being the window's middle on the screen, and,
 // once the drag ends, "dropped" when the drop was made or "cancelled" when the window under the
-// pointer had not taken the drag by the release (no drop was made); it goes on answering for what it
-// dropped until it is killed. X,Y place its window on the screen.
+// pointer had not taken the drag by the release (no drop was made), then the action the drop was
+// answered with: "took copy", "took move", "took link" or "took nothing". It goes on answering for
+// what it dropped until it is killed. X,Y place its window on the screen.
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDrag>
@@ -24,10 +27,12 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -36,7 +41,9 @@ namespace {
 // ends there, a hanging one lets them go unanswered.
 class DropRequestCatcher : public QAbstractNativeEventFilter {
 public:
-    DropRequestCatcher(bool quit, xcb_atom_t dropSelection) : m_quit(quit), m_dropSelection(dropSelection) {}
+    enum class Way { quit, hang, late };
+
+    DropRequestCatcher(Way way, xcb_atom_t dropSelection) : m_way(way), m_dropSelection(dropSelection) {}
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
@@ -48,16 +55,21 @@ public:
             static_cast<const xcb_selection_request_event_t*>(message)->selection != m_dropSelection) {
             return false;
         }
-        if (m_quit) {
+        if (m_way == Way::quit) {
             std::printf("asked\n");
             std::fflush(stdout);
             std::_Exit(0);
+        }
+        if (m_way == Way::late) {
+            // Busy: nothing of the program runs meanwhile, then the toolkit answers.
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            return false;
         }
         return true;
     }
 
 private:
-    const bool m_quit;
+    const Way m_way;
     const xcb_atom_t m_dropSelection;
 };
 
@@ -83,8 +95,14 @@ protected:
         }
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
-        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        const Qt::DropAction proposed =
+            m_mode.startsWith(QStringLiteral("late-")) ? Qt::MoveAction : Qt::CopyAction;
+        const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, proposed);
         std::printf(action == Qt::IgnoreAction ? "cancelled\n" : "dropped\n");
+        std::printf("took %s\n", action == Qt::CopyAction   ? "copy"
+                                 : action == Qt::MoveAction ? "move"
+                                 : action == Qt::LinkAction ? "link"
+                                                            : "nothing");
         std::fflush(stdout);
     }
 
@@ -113,15 +131,18 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s [quit-|hang-]text|file PAYLOAD [X Y]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [quit-|hang-|late-]text|file PAYLOAD [X Y]\n", argv[0]);
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
     std::unique_ptr<DropRequestCatcher> catcher;
-    if (mode.startsWith(QStringLiteral("quit-")) || mode.startsWith(QStringLiteral("hang-"))) {
-        catcher = std::make_unique<DropRequestCatcher>(mode.startsWith(QStringLiteral("quit-")),
-                                                       dragSourceAtom("XdndSelection"));
-        app.installNativeEventFilter(catcher.get());
+    using Way = DropRequestCatcher::Way;
+    for (const auto& [prefix, way] :
+         {std::pair{"quit-", Way::quit}, std::pair{"hang-", Way::hang}, std::pair{"late-", Way::late}}) {
+        if (mode.startsWith(QLatin1String(prefix))) {
+            catcher = std::make_unique<DropRequestCatcher>(way, dragSourceAtom("XdndSelection"));
+            app.installNativeEventFilter(catcher.get());
+        }
     }
     DragSourceWindow window(mode, QString::fromLocal8Bit(argv[2]));
     if (argc > 4) {

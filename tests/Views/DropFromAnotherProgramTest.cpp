@@ -95,6 +95,14 @@ TEST(DropFromAnotherProgramTest, ALinkDraggedFromABrowserIsTakenAsItsAddress)
     runUnderAWindowManager(QStringLiteral("DISABLED_ALinkGivesItsAddress"));
 }
 
+TEST(DropFromAnotherProgramTest, AProgramThatProposesAMoveIsAnsweredWithACopy)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    runUnderAWindowManager(QStringLiteral("DISABLED_AMoveIsAnsweredAsACopy"));
+}
+
 TEST(DropFromAnotherProgramTest, ADropWhileAnotherIsAwaitedIsReadInItsPlace)
 {
     if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
@@ -112,7 +120,8 @@ public:
 
     // `mode`: "text" or "file" (`payload` is the text, or the file's path), or, for the Qt one,
     // "quit-text" / "quit-file": it quits once it is asked for what it dropped, before it answers,
-    // and "hang-text" / "hang-file": it never answers; for the GTK one, "refuse-text" /
+    // and "hang-text" / "hang-file": it never answers, and "late-text" / "late-file": it proposes a
+    // Move and answers three seconds late; for the GTK one, "refuse-text" /
     // "refuse-file": it refuses to hand over what it dropped, and "link": a browser's link (`payload`
     // is its address). Its window goes to the screen's bottom right, clear of the windows dropped on.
     DropTestDragSource(Kind kind, const QString& mode, const QString& payload, QPoint at = {1180, 680})
@@ -150,6 +159,16 @@ public:
     // How many drags ended without a drop: the place had not taken the drag when the button went up.
     qsizetype timesCancelled() { return lines().count("cancelled"); }
     QString said() { return QString::fromUtf8(lines().join(' ')); }
+    // The action its drop was answered with ("copy", "move", ...), once the drag has ended.
+    QString took()
+    {
+        for (const QByteArray& line : lines()) {
+            if (line.startsWith("took ")) {
+                return QString::fromUtf8(line.mid(5));
+            }
+        }
+        return {};
+    }
 
 private:
     const QByteArrayList& lines()
@@ -600,5 +619,30 @@ TEST_F(DropFromAnotherProgramInnerTest, DISABLED_TheLaterDropTakesThePlaceOfTheA
             << place.holds().toStdString() << ", told: " << place.told().toStdString();
         EXPECT_FALSE(place.holds().contains(QStringLiteral("awaited")));
         EXPECT_EQ(place.told().toStdString(), std::string());
+    }
+}
+
+// A program that proposes a Move (an editor dragging its selection) and stops for a while when asked
+// for what it dropped, longer than the read waits: every place answers its drop with a Copy, so that
+// the program keeps its original though nothing of it came in.
+TEST_F(DropFromAnotherProgramInnerTest, DISABLED_AMoveIsAnsweredAsACopy)
+{
+    TextPaste::setClipboardReader(
+        std::make_shared<X11ClipboardTextReader>(qEnvironmentVariable("DISPLAY").toLocal8Bit(), 1000));
+    const std::unique_ptr<DropWindows> windows = windowsIn(AppLanguage::english);
+    const QString notAnswered = TextPaste::cutMessage(TextPaste::Cut::dropNotAnswered, AppLanguage::english);
+    for (const DropPlace& place : windows->places()) {
+        SCOPED_TRACE(place.name);
+        const QString before = place.holds();
+        DropTestDragSource from(DropTestDragSource::Kind::qt, place.files ? "late-file" : "late-text",
+                                place.files ? m_pictureFile : m_dragged);
+        ASSERT_NO_FATAL_FAILURE(windows->dropOn(place, from));
+        ASSERT_TRUE(eventually([&from] { return !from.took().isEmpty(); }, 8000))
+            << from.said().toStdString();
+        EXPECT_EQ(from.took().toStdString(), "copy");
+        // The read gave up before the program answered; it is killed only then.
+        EXPECT_TRUE(eventually([&] { return place.told() == notAnswered; }, 8000))
+            << place.told().toStdString();
+        EXPECT_EQ(place.holds(), before);
     }
 }

@@ -605,6 +605,42 @@ TEST(LongPasteTest, WhatNeitherTypesNorLeavesTheFieldLeavesThePasteItsPlace)
     }
 }
 
+// Another window taking the keyboard (the launcher's panel, opened by its hot key) while another
+// program's text is still coming over: typing there is going on typing, and drops the paste with the
+// word typing on in the field gives; with nothing typed there, the text lands in the field, which kept
+// its focus in its own window.
+TEST(LongPasteTest, TypingInTheWindowThatTookTheKeyboardDropsThePasteWithAWord)
+{
+    for (const bool multiLine : {true, false}) {
+        for (const bool typed : {true, false}) {
+            SCOPED_TRACE(std::string(multiLine ? "multi-line" : "line edit") +
+                         (typed ? ", typed in the other window" : ", nothing typed"));
+            auto reader = std::make_shared<HeldClipboardReader>(QStringLiteral("PASTED"));
+            const ClipboardReaderSet set(reader);
+            LongPasteWindow at(multiLine);
+            QTest::keyClick(at.field, Qt::Key_V, Qt::ControlModifier);
+            ASSERT_TRUE(reader->asked());
+
+            QLineEdit panel;
+            panel.show();
+            QApplication::setActiveWindow(&panel);
+            panel.setFocus();
+            ASSERT_TRUE(eventually([&panel] { return panel.hasFocus(); }));
+            ASSERT_FALSE(at.field->hasFocus());
+            if (typed) {
+                QTest::keyClicks(&panel, "q");
+            }
+            reader->let();
+            ASSERT_TRUE(eventually([&at] { return !at.reading(); }));
+            ASSERT_TRUE(afterTimersDueWithin(50));
+            EXPECT_EQ(at.text(), typed ? "ab" : "abPASTED");
+            EXPECT_EQ(at.told, typed ? QList<TextPaste::Cut>{TextPaste::Cut::droppedForTyping}
+                                     : QList<TextPaste::Cut>());
+            EXPECT_EQ(panel.text(), typed ? "q" : "");
+        }
+    }
+}
+
 // A paste of the program's own text (the toolkit hands it over at once) takes the place of another
 // program's text still coming over: that text, coming later, is let go, and only the second lands.
 TEST(LongPasteTest, APasteOfTheProgramsOwnTextTakesThePlaceOfOneStillComingOver)

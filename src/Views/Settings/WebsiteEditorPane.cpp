@@ -45,15 +45,18 @@ protected:
     {
         // Files only, told by what the drag offers: a drag of image data alone is refused.
         if (TextPaste::offersFiles(event->mimeData())) {
-            event->acceptProposedAction();
+            TextPaste::acceptKeepingTheOriginal(*event);
         }
     }
     void dropEvent(QDropEvent* event) override
     {
+        // A copy of the picture is taken: the file dropped stays where it was.
+        if (!TextPaste::acceptKeepingTheOriginal(*event)) {
+            return;
+        }
         // Another program's files come over after the drop was answered: taken, and handed on then.
         if (TextPaste::readDroppedFiles(*this, *event,
                                         [this](const QList<QUrl>& urls) { m_dropped(urls.first()); })) {
-            event->acceptProposedAction();
             return;
         }
         const QList<QUrl> urls = TextPaste::filesAtHand(*event);
@@ -61,7 +64,6 @@ protected:
             event->ignore();
             return;
         }
-        event->acceptProposedAction();
         m_dropped(urls.first());
     }
 

@@ -171,21 +171,22 @@ protected:
     {
         // Files only, told by what the drag offers: a drag of image data alone is refused.
         if (TextPaste::offersFiles(event->mimeData())) {
-            event->acceptProposedAction();
+            TextPaste::acceptKeepingTheOriginal(*event);
         }
     }
     void dropEvent(QDropEvent* event) override
     {
-        if (!onDrop) {
+        // A copy of the picture is taken: the file dropped stays where it was.
+        if (!onDrop || !TextPaste::acceptKeepingTheOriginal(*event)) {
+            event->ignore();
             return;
         }
         // Another program's files come over after the drop was answered: taken, and handed on then.
         if (TextPaste::readDroppedFiles(*this, *event, [this](const QList<QUrl>& urls) { onDrop(urls); })) {
-            event->acceptProposedAction();
             return;
         }
-        if (onDrop(TextPaste::filesAtHand(*event))) {
-            event->acceptProposedAction();
+        if (!onDrop(TextPaste::filesAtHand(*event))) {
+            event->ignore();
         }
     }
     void paintEvent(QPaintEvent*) override

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QEvent>
 #include <QFutureWatcher>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -32,6 +33,15 @@ QThreadPool& clipboardPasteReadPool()
 bool pasteReadIsModifierAlone(const QKeyEvent& key)
 {
     return KeyRecording::isModifierKey(key.key());
+}
+
+// A key that puts text in where it goes: what going on typing is made of (Escape, Return, an arrow
+// or a shortcut puts none).
+bool pasteReadKeyTypes(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 // What a drag drops is no clipboard's: it is asked for as the drop, and the user is told of the
@@ -68,6 +78,7 @@ void ClipboardPasteRead::start(std::shared_ptr<ClipboardTextReader> reader,
     const quint64 serial = ++m_readings;
     m_serial = serial;
     m_changedOtherwise = false;
+    m_windowLeft = false;
     m_selection = selection;
     m_arrived = std::move(arrived);
     m_abandoned = std::make_shared<std::atomic_bool>(false);
@@ -159,6 +170,7 @@ void ClipboardPasteRead::drop(bool tell)
 void ClipboardPasteRead::endReading()
 {
     m_serial = 0;
+    m_windowLeft = false;
     m_arrived = nullptr;
     if (m_abandoned) {
         // Done with, or dropped: a worker still waiting for the owner gives up.
@@ -216,10 +228,14 @@ bool ClipboardPasteRead::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress: {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
         if (!toKeys) {
+            // Typing in the window that took the keyboard: the user has gone on without the paste.
+            if (m_windowLeft && event->type() == QEvent::KeyPress && pasteReadKeyTypes(key)) {
+                drop(true);
+            }
             break;
         }
-        const auto& key = static_cast<const QKeyEvent&>(*event);
         if (pasteReadIsModifierAlone(key)) {
             // Shift held before a capital, Ctrl before a shortcut: the key that follows is the one
             // that types or acts.
@@ -248,6 +264,9 @@ bool ClipboardPasteRead::eventFilter(QObject* watched, QEvent* event)
             hold(*event);
             return true;
         }
+        if (m_windowLeft && !static_cast<const QInputMethodEvent*>(event)->commitString().isEmpty()) {
+            drop(true);
+        }
         break;
     case QEvent::KeyRelease:
         // The modifiers' releases go with their presses, to the field at once.
@@ -273,11 +292,24 @@ bool ClipboardPasteRead::eventFilter(QObject* watched, QEvent* event)
             drop(true);
         }
         break;
-    case QEvent::FocusOut:
-        // The user left the field (a menu of its own opening is no leaving): the paste is dropped,
-        // the kept keys landing where they were typed.
-        if (toKeys && static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    case QEvent::FocusOut: {
+        if (!toKeys) {
+            break;
+        }
+        const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason && m_held.empty()) {
+            // Another window took the keyboard: the field keeps its focus in its own window.
+            m_windowLeft = true;
+        } else if (reason != Qt::PopupFocusReason) {
+            // The user left the field (a menu of its own opening is no leaving): the paste is
+            // dropped, the kept keys landing where they were typed.
             drop(!m_held.empty());
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        if (toKeys) {
+            m_windowLeft = false;
         }
         break;
     default:

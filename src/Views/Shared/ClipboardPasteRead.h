@@ -26,7 +26,10 @@ class QWidget;
 // the late paste is dropped, the kept keys go in at once and the user is told. A change of focus (a
 // click that takes it elsewhere among them; a menu opening is none), a click after
 // kept keys, and a key that leaves the field or closes its window (Tab, Escape) are never held: the
-// paste is dropped, the kept keys landing before what the user does next. A click that takes no
+// paste is dropped, the kept keys landing before what the user does next. Another window taking the
+// keyboard (the launcher's panel opened by its hot key) leaves the field its focus within its own
+// window, and the paste its place; typing in that other window is going on typing, and drops the
+// paste with the same word as typing on in the field. A click that takes no
 // focus and follows no kept key leaves the paste its place. Another paste into the
 // field takes the place of the one under way without a word, and the read left behind is abandoned.
 // A change of the field's text made otherwise meanwhile (the field tells of it through
@@ -84,6 +87,8 @@ private:
     quint64 m_serial = 0;
     quint64 m_readings = 0;
     bool m_changedOtherwise = false;
+    // The field's window lost the keyboard to another window while the paste was under way.
+    bool m_windowLeft = false;
     // Set once the read under way is no longer wanted: the worker lets it go.
     std::shared_ptr<std::atomic_bool> m_abandoned;
     ClipboardTextReader::Selection m_selection = ClipboardTextReader::Selection::clipboard;

@@ -157,8 +157,29 @@ void SafePasteTextEdit::insertFromMimeData(const QMimeData* source)
     }
 }
 
+void SafePasteTextEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    QPlainTextEdit::dragEnterEvent(event);
+    if (event->isAccepted()) {
+        // The dragging program hears the answer the drop will have.
+        TextPaste::acceptKeepingTheOriginal(*event);
+    }
+}
+
+void SafePasteTextEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    QPlainTextEdit::dragMoveEvent(event);
+    if (event->isAccepted()) {
+        TextPaste::acceptKeepingTheOriginal(*event);
+    }
+}
+
 void SafePasteTextEdit::dropEvent(QDropEvent* event)
 {
+    // Another program's drag that offers no Copy is refused, before the editor takes it.
+    if (!TextPaste::acceptKeepingTheOriginal(*event)) {
+        return;
+    }
     // The toolkit knows no source for another program's drag: its text is read on a worker, and the
     // drop is answered as this returns.
     m_droppingFromAnotherProgram = !event->source();
@@ -172,6 +193,10 @@ void SafePasteTextEdit::dropEvent(QDropEvent* event)
     }
     m_inDrop = false;
     m_droppingFromAnotherProgram = false;
+    if (event->isAccepted()) {
+        // The editor took it with the proposed action, which may be another program's Move.
+        TextPaste::acceptKeepingTheOriginal(*event);
+    }
 }
 
 void SafePasteTextEdit::insertPasted(const QString& text, bool unreadableBytes)

@@ -168,6 +168,8 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
         case QEvent::Drop:
         case QEvent::ContextMenu:
             break;
@@ -214,6 +216,9 @@ protected:
             return false;
         case QEvent::MouseButtonRelease:
             return middleClick(*field, static_cast<QMouseEvent*>(event));
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            return dragOver(*field, static_cast<QDragMoveEvent*>(event));
         case QEvent::Drop:
             return drop(*field, static_cast<QDropEvent*>(event));
         case QEvent::ContextMenu:
@@ -237,6 +242,27 @@ private:
         return true;
     }
 
+    // Whether the drop would be another program's text read after it is answered.
+    static bool isLateReadDrop(const QDropEvent& event)
+    {
+        const QMimeData* data = event.mimeData();
+        return data && data->hasText() && !event.source();
+    }
+
+    // The field shows where another program's text would go, and the dragging program hears the
+    // answer the drop will have.
+    static bool dragOver(QLineEdit& field, QDragMoveEvent* event)
+    {
+        if (!isLateReadDrop(*event)) {
+            return false;
+        }
+        static_cast<QObject&>(field).event(event);
+        if (event->isAccepted()) {
+            TextPaste::acceptKeepingTheOriginal(*event);
+        }
+        return true;
+    }
+
     static bool drop(QLineEdit& field, QDropEvent* event)
     {
         const QMimeData* data = event->mimeData();
@@ -244,7 +270,9 @@ private:
         if (!data || !data->hasText() || event->source() == &field) {
             return false;
         }
-        event->acceptProposedAction();
+        if (!TextPaste::acceptKeepingTheOriginal(*event)) {
+            return true;
+        }
         field.setFocus(Qt::MouseFocusReason);
         field.deselect();
         field.setCursorPosition(field.cursorPositionAt(event->position().toPoint()));
@@ -478,6 +506,23 @@ void dropInto(QLineEdit& field, const QMimeData& data, bool fromAnotherProgram)
         return;
     }
     insert(field, data.text());
+}
+
+bool acceptKeepingTheOriginal(QDropEvent& event)
+{
+    // The toolkit knows no source for another program's drag.
+    if (event.source()) {
+        event.acceptProposedAction();
+        return true;
+    }
+    if (!(event.possibleActions() & Qt::CopyAction)) {
+        event.setDropAction(Qt::IgnoreAction);
+        event.ignore();
+        return false;
+    }
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    return true;
 }
 
 bool offersFiles(const QMimeData* data)

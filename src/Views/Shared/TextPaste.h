@@ -106,6 +106,11 @@ void dropInto(QLineEdit& field, const QMimeData& data, bool fromAnotherProgram);
 // toolkit's object is then asked instead.
 bool readDrop(ClipboardPasteRead& read, ClipboardTextReader::Selection selection,
               std::function<void(const QString& text, bool unreadableBytes)> arrived);
+// Answers a drag or a drop over a place whose data is read after the handler returns: another
+// program's is taken as a Copy, never as the Move it may propose, since that program may delete its
+// original once it has the answer, and the read may yet come late or fail; one that offers no Copy
+// is refused (false). The program's own drags keep the action they propose.
+bool acceptKeepingTheOriginal(QDropEvent& event);
 // Whether a drag brings files' addresses: told by the forms it offers, which the toolkit knows
 // without asking the dragging program.
 bool offersFiles(const QMimeData* data);
