@@ -8,7 +8,7 @@
 
 namespace {
 
-// A control that notes the context menus and keys it is sent.
+// A control that notes the context menus and the F10 presses it is sent.
 class ContextMenuKeysProbe : public QWidget {
 public:
     ContextMenuKeysProbe() { setFocusPolicy(Qt::StrongFocus); }
@@ -23,7 +23,12 @@ protected:
         places.append(event->globalPos());
         event->accept();
     }
-    void keyPressEvent(QKeyEvent* event) override { keys.append(event->key()); }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_F10) {
+            keys.append(event->key());
+        }
+    }
 };
 
 // Shift+F10 is the desktop's other key for a context menu: the control with the keyboard gets the

@@ -42,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -455,15 +456,20 @@ TEST_F(InspectorTest, AQuickKeyKeepsItsStepSelectedAndInView)
         return nullptr;
     };
     BuilderStepCard* card = builder->canvasPane().cards().last();
-    const auto inView = [card] {
-        auto* area = qobject_cast<QScrollArea*>(card->parentWidget());
-        for (QWidget* each = card->parentWidget(); each && !area; each = each->parentWidget()) {
-            area = qobject_cast<QScrollArea*>(each);
-        }
-        return area && area->viewport()->rect().intersects(
-                           QRect(card->mapTo(area->viewport(), QPoint()), card->size()));
+    QScrollArea* area = nullptr;
+    for (QWidget* each = card->parentWidget(); each && !area; each = each->parentWidget()) {
+        area = qobject_cast<QScrollArea*>(each);
+    }
+    ASSERT_TRUE(area);
+    area->ensureWidgetVisible(card);
+    const int scrolled = area->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0) << "the step lies far down the canvas";
+    // The canvas makes its cards anew as the step changes.
+    const auto inView = [&builder, area] {
+        const BuilderStepCard* shown = builder->canvasPane().cards().last();
+        return area->viewport()->rect().intersects(
+            QRect(shown->mapTo(area->viewport(), QPoint()), shown->size()));
     };
-    ASSERT_TRUE(inView());
 
     // By the pointer, then by Space on the button the keyboard stayed on.
     for (const char* shortcut : {"control+g", "command+t"}) {
@@ -480,6 +486,7 @@ TEST_F(InspectorTest, AQuickKeyKeepsItsStepSelectedAndInView)
         EXPECT_EQ(session.selectedStepID(), key) << shortcut;
         EXPECT_EQ(action->stepID(), key);
         EXPECT_TRUE(inView()) << shortcut;
+        EXPECT_EQ(area->verticalScrollBar()->value(), scrolled) << shortcut;
         ASSERT_TRUE(QApplication::focusWidget());
         EXPECT_EQ(QApplication::focusWidget()->objectName(),
                   QStringLiteral("builder-quick-key-") + QString::fromLatin1(shortcut));
