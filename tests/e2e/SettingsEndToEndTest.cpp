@@ -254,8 +254,11 @@ TEST_F(SettingsEndToEndTest, APageChosenInTheSidebarOpensAtItsTop)
             QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
                 .arg(QLatin1String(language))
                 .toUtf8());
+        // An application for the applications page to show, with its alias field.
+        e2e::installMarkerApplication(m_home, "org.example.Shown", "Shown Marker");
         RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
         ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("applications indexed", 20000)) << quorlin.output().toStdString();
         ASSERT_TRUE(quorlin.waitForText("settings places said", 20000)) << quorlin.output().toStdString();
         qsizetype from = quorlin.output().size();
         ASSERT_TRUE(quorlin.clickControl("settings-sidebar-applications"));
@@ -278,7 +281,7 @@ TEST_F(SettingsEndToEndTest, APageChosenInTheSidebarOpensAtItsTop)
         ASSERT_TRUE(scrolled.hasMatch()) << block.toStdString();
         EXPECT_EQ(scrolled.captured(1), "0") << block.toStdString();
         EXPECT_GT(scrolled.captured(2).toInt(), 0) << "the page is taller than its area";
-        EXPECT_TRUE(block.startsWith("settings page files focus settings-sidebar-files"))
+        EXPECT_TRUE(block.contains("settings page files focus settings-sidebar-files\n"))
             << block.toStdString();
         EXPECT_TRUE(e2e::saveScreen(m_x.display(), screenshotsFolder() + "/settings-files-opened-at-top-" +
                                                        QLatin1String(language) + ".png"));
