@@ -7,6 +7,7 @@
 #include "Platform/Linux/HugePageHeap.h"
 #include "Platform/Linux/MissingDisplay.h"
 #include "Platform/Linux/X11ClipboardTextReader.h"
+#include "Views/Shared/ContextMenuKeys.h"
 #include "Views/Shared/KeyboardInView.h"
 #include "Views/Shared/QuorlinFocusStyle.h"
 #include "Views/Shared/QuorlinProductIcon.h"
@@ -52,6 +53,8 @@ int main(int argc, char* argv[])
     TextPaste::setClipboardReader(X11ClipboardTextReader::forApplication());
     // Every scrolling area keeps the control with the keyboard in view.
     KeyboardInView::installApplicationWide();
+    // Shift+F10 opens a context menu, as the Menu key does.
+    ContextMenuKeys::installApplicationWide();
 
     AppDelegate delegate;
     if (!delegate.applicationDidFinishLaunching(QApplication::arguments())) {

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QHelpEvent>
@@ -27,6 +28,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -352,6 +355,93 @@ TEST_F(LauncherPanelTest, RowsCarrySlotsAndMenusForWhatTheyAre)
     QMenu* searchingAppMenu = list.contextMenu(list.listModel().candidate(0), nullptr);
     EXPECT_FALSE(menuTexts(searchingAppMenu).contains("おすすめから外す（登録内容は削除しません）"));
     delete searchingAppMenu;
+}
+
+// The keyboard never leaves the search field, so the keys for a context menu (Shift+F10, and the
+// Menu key, which the toolkit turns into a keyboard's context menu event) open the selected row's
+// menu under the row, with the pin and the recommendation's removal that only the pointer reached.
+TEST_F(LauncherPanelTest, TheKeysForAContextMenuOpenTheSelectedRowsMenuUnderTheRow)
+{
+    const auto openedMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+    const auto menuKey = [this] {
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QPoint(2000, 2000));
+        QApplication::sendEvent(&field(), &menuKey);
+    };
+    const QString forget = "おすすめから外す（登録内容は削除しません）";
+    controller().show();
+    ASSERT_TRUE(eventually([this] { return QApplication::focusWidget() == &field(); }));
+    LauncherResultList& list = *view().resultList();
+    ASSERT_EQ(model().selectedIndex(), 0);
+
+    QTest::keyClick(&field(), Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = openedMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menuTexts(menu),
+              (QStringList{"よく使う項目としてピン留め", "-", "Finderで表示", "パスをコピー", "-", forget}));
+    const QPoint under = list.viewport()->mapToGlobal(list.partRect(0, Part::row).bottomLeft());
+    EXPECT_LE((menu->pos() - under).manhattanLength(), 8) << "under the row, not at the pointer";
+    EXPECT_EQ(menu->activeAction(), menu->actions().first());
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(model().pinnedCandidateIDs(), QStringList{"app:org.example.Editor.desktop"});
+    EXPECT_FALSE(openedMenu());
+    EXPECT_EQ(QApplication::focusWidget(), &field());
+
+    // The Menu key: the pin is taken off again from the same menu.
+    menuKey();
+    menu = openedMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().first()->text(), "ピン留めを外す");
+    menu->actions().first()->trigger();
+    menu->close();
+    EXPECT_TRUE(model().pinnedCandidateIDs().isEmpty());
+
+    // A site's removal from the recommendations, its slot's button otherwise.
+    QTest::keyClick(&field(), Qt::Key_Down);
+    ASSERT_EQ(model().selectedIndex(), 1);
+    menuKey();
+    menu = openedMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menuTexts(menu).mid(1), (QStringList{"-", "URLをコピー", "-", forget}));
+    menu->actions().last()->trigger();
+    menu->close();
+    EXPECT_TRUE(model().undoableDismissal().has_value());
+
+    // A row with nothing to offer (a command): the field's own menu, at the caret.
+    type(&field(), "て");
+    model().moveSelection(1);
+    ASSERT_EQ(list.listModel().candidate(int(model().selectedIndex())).kind, CandidateKind::workflow);
+    menuKey();
+    menu = openedMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(menuTexts(menu).contains(forget));
+    EXPECT_NE(menu->pos(), QPoint(2000, 2000));
+    menu->close();
+}
+
+// Pictures of the row's menu opened by the keys, in both languages, drawn over the panel.
+TEST_F(LauncherPanelTest, PicturesOfTheRowMenuOpenedByTheKeys)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        controller().show();
+        ASSERT_TRUE(eventually([this] { return QApplication::focusWidget() == &field(); }));
+        QTest::keyClick(&field(), Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        settle();
+        QWidget* panel = controller().panel();
+        const QRect whole = panel->geometry().united(menu->geometry());
+        QPixmap picture(whole.size());
+        picture.fill(Qt::gray);
+        QPainter painter(&picture);
+        painter.drawPixmap(panel->pos() - whole.topLeft(), panel->grab());
+        painter.drawPixmap(menu->pos() - whole.topLeft(), menu->grab());
+        painter.end();
+        picture.save(screenshotFolder() +
+                     QStringLiteral("/launcher-row-menu-by-keys-%1.png").arg(language.rawValue()));
+        menu->close();
+        controller().hide();
+    }
 }
 
 TEST_F(LauncherPanelTest, ARunningApplicationsMenuOffersQuitAndRestart)

@@ -1,5 +1,6 @@
 // The views are tested as the program runs them: with the application-wide paste path and the
-// scrolling to the keyboard installed.
+// scrolling to the keyboard and Shift+F10's context menus installed.
+#include "Views/Shared/ContextMenuKeys.h"
 #include "Views/Shared/KeyboardInView.h"
 #include "Views/Shared/TextPaste.h"
 
@@ -13,6 +14,7 @@ public:
     {
         TextPaste::installApplicationWide();
         KeyboardInView::installApplicationWide();
+        ContextMenuKeys::installApplicationWide();
     }
 };
 

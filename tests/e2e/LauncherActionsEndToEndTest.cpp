@@ -280,4 +280,66 @@ TEST_F(LauncherRelayEndToEndTest, RestartFromTheRowMenuBringsTheAssistantBack)
     EXPECT_TRUE(listed);
 }
 
+// Under a window manager, with the pointer far from the panel: the Menu key opens the selected
+// row's menu as a window of its own under the row, not at the pointer, and its first entry pins the
+// row; Shift+F10 opens it too.
+class LauncherRowMenuEndToEndTest : public LauncherActionsEndToEndTest {
+protected:
+    void SetUp() override
+    {
+        LauncherActionsEndToEndTest::SetUp();
+        ASSERT_TRUE(m_windowManager.waitUntilRunning()) << "openbox is installed by scripts/setup";
+    }
+    e2e::WindowManagerSession m_windowManager{m_x, m_home};
+};
+
+TEST_F(LauncherRowMenuEndToEndTest, TheKeysForAContextMenuOpenTheRowsMenuUnderTheRowAndPinIt)
+{
+    e2e::installMarkerApplication(m_home, "org.example.Pinned", "Pinnable Marker");
+    RunningQuorlin quorlin(m_x, m_home);
+    openPanel(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"mousemove", "2", "2"}));
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "pinnable marker"}));
+    ASSERT_EQ(quorlin.firstRowFor("pinnable marker"), "Pinnable Marker") << quorlin.output().toStdString();
+    const QRect panel = quorlin.panelFrame();
+    ASSERT_FALSE(panel.isEmpty());
+
+    for (const char* keys : {"Menu", "shift+F10"}) {
+        const QList<unsigned long> before = e2e::programWindows(m_x.display());
+        ASSERT_TRUE(runXdotool(m_x.display(), {"key", keys}));
+        unsigned long menu = 0;
+        ASSERT_TRUE(e2e::waitUntil([&] {
+            for (const unsigned long window : e2e::programWindows(m_x.display())) {
+                if (!before.contains(window)) {
+                    menu = window;
+                }
+            }
+            return menu != 0;
+        })) << keys
+            << quorlin.output().toStdString();
+        QRect frame;
+        ASSERT_TRUE(e2e::waitUntil([&] {
+            frame = quorlin.windowFrame(menu);
+            return !frame.isEmpty();
+        }));
+        // Inside the panel's width, below its field (the first row), far from the pointer.
+        EXPECT_GT(frame.left(), panel.left()) << keys;
+        EXPECT_LT(frame.left(), panel.left() + panel.width() / 2) << keys;
+        EXPECT_GT(frame.top(), panel.top() + 60) << keys;
+        EXPECT_LT(frame.top(), panel.bottom()) << keys;
+        if (QString::fromLatin1(keys) == "Menu") {
+            // Its first entry, lit, pins the row.
+            ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+            EXPECT_TRUE(e2e::waitUntil([&] {
+                QFile pins(m_home.dataFolder() + "/pinned-candidates.json");
+                return pins.open(QIODevice::ReadOnly) && pins.readAll().contains("org.example.Pinned");
+            })) << quorlin.output().toStdString();
+        } else {
+            ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+        }
+        EXPECT_TRUE(e2e::waitUntil([&] { return !e2e::programWindows(m_x.display()).contains(menu); }));
+        EXPECT_TRUE(quorlin.panelVisible()) << "the menu closes, the panel stays";
+    }
+}
+
 } // namespace

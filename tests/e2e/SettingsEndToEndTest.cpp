@@ -241,4 +241,51 @@ TEST_F(SettingsEndToEndTest, HotKeyLanguageAndLoginItemChangeFromTheWindow)
     EXPECT_TRUE(e2e::waitUntil([&] { return !QFileInfo::exists(entry); })) << quorlin.output().toStdString();
 }
 
+// The keyboard in a control of the applications page, a click on the files page's row: the page
+// opens at its top, its heading and first switch in view, the keyboard on the row clicked.
+TEST_F(SettingsEndToEndTest, APageChosenInTheSidebarOpensAtItsTop)
+{
+    static const QRegularExpression scrolledLine(
+        QStringLiteral("settings-scroll-bar at \\d+,\\d+ scrolled (\\d+) of (\\d+)\n"));
+    for (const char* language : {"ja", "en"}) {
+        SCOPED_TRACE(language);
+        m_home.writeFile(
+            ".config/Quorlin/preferences.json",
+            QStringLiteral(R"({"schemaVersion": 1, "values": {"appLanguage": {"string": "%1"}}})")
+                .arg(QLatin1String(language))
+                .toUtf8());
+        // An application for the applications page to show, with its alias field.
+        e2e::installMarkerApplication(m_home, "org.example.Shown", "Shown Marker");
+        RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+        ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+        ASSERT_TRUE(quorlin.waitForText("applications indexed", 20000)) << quorlin.output().toStdString();
+        ASSERT_TRUE(quorlin.waitForText("settings places said", 20000)) << quorlin.output().toStdString();
+        qsizetype from = quorlin.output().size();
+        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-applications"));
+        const std::optional<qsizetype> scanned = e2e::waitForApplicationsScanned(quorlin, from);
+        ASSERT_TRUE(scanned) << quorlin.output().mid(from).toStdString();
+        // The alias field of the application shown takes the keyboard.
+        from = quorlin.output().size();
+        ASSERT_TRUE(quorlin.clickControl("alias-field", *scanned));
+        ASSERT_TRUE(quorlin.waitForTextAt("focus alias-field", from))
+            << quorlin.output().mid(from).toStdString();
+
+        from = quorlin.output().size();
+        ASSERT_TRUE(quorlin.clickControl("settings-sidebar-files"));
+        const std::optional<qsizetype> page = quorlin.waitForTextAt("settings page files focus", from);
+        ASSERT_TRUE(page) << quorlin.output().mid(from).toStdString();
+        const std::optional<qsizetype> said = quorlin.waitForTextAt("settings places said", *page);
+        ASSERT_TRUE(said);
+        const QString block = quorlin.output().mid(*page, *said - *page);
+        const QRegularExpressionMatch scrolled = scrolledLine.match(block);
+        ASSERT_TRUE(scrolled.hasMatch()) << block.toStdString();
+        EXPECT_EQ(scrolled.captured(1), "0") << block.toStdString();
+        EXPECT_GT(scrolled.captured(2).toInt(), 0) << "the page is taller than its area";
+        EXPECT_TRUE(block.contains("settings page files focus settings-sidebar-files\n"))
+            << block.toStdString();
+        EXPECT_TRUE(e2e::saveScreen(m_x.display(), screenshotsFolder() + "/settings-files-opened-at-top-" +
+                                                       QLatin1String(language) + ".png"));
+    }
+}
+
 } // namespace

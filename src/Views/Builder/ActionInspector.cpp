@@ -333,14 +333,15 @@ void ActionInspector::refreshQuickButtons()
         return;
     }
     m_quickTexts = texts;
-    for (QPushButton* button : m_quick) {
-        m_quickLayout->removeWidget(button);
-        button->hide();
-        button->deleteLater();
-    }
+    // The button just pressed (its key now first, being the draft's) is made again: the keyboard
+    // stays on it. A button hidden with the keyboard on it would send it along the window's Tab
+    // chain to the canvas's start card, which then takes the selection from the step being edited.
+    FocusHandover handover(m_quickGrid);
+    handover.retire(m_quickLayout);
     m_quick.clear();
     for (const QString& shortcut : texts) {
         auto* button = new QPushButton(WorkflowShortcutRecorder::displayText(shortcut));
+        button->setObjectName(QStringLiteral("builder-quick-key-") + shortcut);
         button->setMinimumWidth(54);
         button->setToolTip(shortcut);
         connect(button, &QPushButton::clicked, this, [this, shortcut] { writeValue(shortcut); });

@@ -7,6 +7,7 @@
 #include "Views/Launcher/LauncherViewTexts.h"
 #include "Views/Shared/SymbolIcons.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
@@ -241,6 +242,51 @@ void LauncherResultList::contextMenuEvent(QContextMenuEvent* event)
         menu->popup(event->globalPos());
     }
     event->accept();
+}
+
+bool LauncherResultList::openSelectedRowMenu()
+{
+    const qsizetype selected = m_model.selectedIndex();
+    if (selected < 0 || selected >= m_listModel->rowCount()) {
+        return false;
+    }
+    const int row = int(selected);
+    const QModelIndex index = m_listModel->index(row);
+    // A copy: acting may replace the rows.
+    const SearchCandidate candidate = m_listModel->candidate(row);
+    QMenu* menu = contextMenu(candidate, this);
+    // The keys reach neither of the row's slot buttons: their actions come into the menu.
+    LauncherModel* model = &m_model;
+    if (index.data(LauncherResultListModel::PinnableRole).toBool()) {
+        const bool pinned = index.data(LauncherResultListModel::PinnedRole).toBool();
+        auto* pin =
+            new QAction(SymbolIcons::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin")),
+                        index.data(LauncherResultListModel::PinHelpRole).toString(), menu);
+        connect(pin, &QAction::triggered, menu, [model, candidate] { model->togglePin(candidate); });
+        QAction* first = menu->actions().value(0);
+        menu->insertAction(first, pin);
+        if (first) {
+            menu->insertSeparator(first);
+        }
+    }
+    if (actionSlot(candidate) == ActionSlot::forget) {
+        if (!menu->isEmpty()) {
+            menu->addSeparator();
+        }
+        menu->addAction(SymbolIcons::icon(QStringLiteral("eye.slash")),
+                        LauncherViewTexts::forgetRecommendation(m_settings.appLanguage()),
+                        [model, candidate] { model->forgetRecommendation(candidate); });
+    }
+    if (menu->isEmpty()) {
+        delete menu;
+        return false;
+    }
+    // Under the row, where the user's eyes are, not wherever the pointer rests; its first entry
+    // lit, so that the arrows and Return go on from there.
+    updateSelection();
+    menu->popup(viewport()->mapToGlobal(partRect(row, Part::row).bottomLeft()));
+    menu->setActiveAction(menu->actions().first());
+    return true;
 }
 
 bool LauncherResultList::viewportEvent(QEvent* event)

@@ -44,6 +44,11 @@ public:
         return m_listModel->actionSlot(candidate);
     }
 
+    // The selected row's menu, from the keys for a context menu: its further actions with the pin
+    // and the recommendation's removal, which the keys reach nowhere else, opened under the row.
+    // False when the row has none (or no row is selected).
+    bool openSelectedRowMenu();
+
     // Scrolls so that the selected row sits in the vertical centre, as far as the list allows.
     void updateSelection();
 

@@ -460,14 +460,20 @@ void LauncherSearchField::hideEvent(QHideEvent* event)
 
 void LauncherSearchField::contextMenuEvent(QContextMenuEvent* event)
 {
+    event->accept();
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        // The keyboard never leaves the field, so the keys for a context menu (Menu, Shift+F10) are
+        // the way to the selected row's pin and further actions; a composition keeps them to itself.
+        if (!hasMarkedText() && onRowMenu && onRowMenu()) {
+            return;
+        }
+        // The field's own menu at the caret, not wherever the pointer happens to be.
+        at = viewport()->mapToGlobal(cursorRect().bottomLeft());
+    }
     QMenu* menu = TextEditMenu::create(*this, m_language);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // From the Menu key the menu opens at the caret, not wherever the pointer happens to be.
-    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
-                          ? viewport()->mapToGlobal(cursorRect().bottomLeft())
-                          : event->globalPos();
     menu->popup(at);
-    event->accept();
 }
 
 void LauncherSearchField::paintEvent(QPaintEvent* event)

@@ -20,6 +20,9 @@ public:
 
     // Command and a digit: the dock index 0-8; true when the key was used.
     std::function<bool(int)> onDockShortcut;
+    // The keys for a context menu (Menu, Shift+F10): the selected row's menu; true when one
+    // opened, else the field's own menu opens at the caret.
+    std::function<bool()> onRowMenu;
 
     QString text() const { return toPlainText(); }
     // Pushes the model's query into the field, keeping an open composition where it can.

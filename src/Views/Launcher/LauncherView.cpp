@@ -126,6 +126,7 @@ LauncherView::LauncherView(LauncherModel& model, AppSettings& settings,
     connect(m_field, &LauncherSearchField::revealRequested, &model, &LauncherModel::revealSelected);
     connect(m_field, &LauncherSearchField::moveRequested, &model, &LauncherModel::moveSelection);
     connect(m_field, &LauncherSearchField::cancelRequested, &model, &LauncherModel::dismissRequested);
+    m_field->onRowMenu = [list = m_list] { return list->openSelectedRowMenu(); };
     connect(m_clearButton, &QToolButton::clicked, this, [this] {
         m_model.clearQuery();
         requestFocus();

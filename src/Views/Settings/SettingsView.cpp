@@ -124,7 +124,7 @@ void SettingsView::selectPage(std::optional<SettingsPage> page)
     const bool leftAtOnce = whenPageMayBeLeft([this, page] {
         m_selectedPage = page;
         m_sidebar->setSelectedPage(page);
-        rebuildPage();
+        rebuildPage(PageBuild::anotherPage);
     });
     if (!leftAtOnce) {
         // Asked, or the user stays: the row of the page still shown stays chosen meanwhile.
@@ -342,11 +342,18 @@ void SettingsView::showFirstRunTutorial()
     qInfo("Quorlin: first-run tutorial shown");
 }
 
-void SettingsView::rebuildPage()
+void SettingsView::rebuildPage(PageBuild build)
 {
     // A control of the old page with the keyboard (the category or language button that asked for
     // this) hands it to its place in the new page, never to nothing.
     FocusHandover handover(m_pageArea->parentWidget());
+    if (build == PageBuild::anotherPage && m_selectedPage) {
+        // Another page has no place of the old one's control: the keyboard taken to the same Tab
+        // place there would scroll the page to it, which then opens far from its heading. The
+        // keyboard goes to the page's row in the sidebar, and the page opens at its top, Tab
+        // entering it from its first control.
+        handover.setSuccessor(m_sidebar->row(*m_selectedPage));
+    }
     // The shortcut library the old page read, held while the new page is made: a page over the same
     // library (the hot keys page, the command builder) borrows the copy decoded already instead of
     // reading and decoding tens of megabytes again, and the old copy's memory is not churned.

@@ -64,7 +64,9 @@ private:
     // Closing the window asks as leaving the page does; edits the user chose not to save are
     // dropped with the page, so the window opens again on the page as stored.
     void dropUnsavedEdits();
-    void rebuildPage();
+    // The page shown built again (its language, its category) or another page chosen.
+    enum class PageBuild { again, anotherPage };
+    void rebuildPage(PageBuild build = PageBuild::again);
     QWidget* buildScrollingPage(QWidget* content);
     QWidget* fittingFrame(QWidget* page);
     QWidget* buildSettingsPage();

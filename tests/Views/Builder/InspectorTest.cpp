@@ -11,6 +11,7 @@
 #include "Support/FakeUserDefaults.h"
 #include "Support/HeldClipboardReader.h"
 #include "Views/Builder/ActionInspector.h"
+#include "Views/Builder/BuilderStepCard.h"
 #include "Views/Builder/EditableStringList.h"
 #include "Views/Builder/InspectorHeader.h"
 #include "Views/Builder/InspectorPane.h"
@@ -19,6 +20,7 @@
 #include "Views/Builder/TriggerInspector.h"
 #include "Views/Builder/WorkflowBuilderSession.h"
 #include "Views/Builder/WorkflowBuilderView.h"
+#include "Views/Builder/WorkflowCanvasPane.h"
 #include "Views/Shared/KeyCombinationRecorder.h"
 #include "Views/Shared/SafePasteTextEdit.h"
 #include "Views/Shared/TextPaste.h"
@@ -40,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -428,6 +431,66 @@ TEST_F(InspectorTest, SuggestionsSetAKeyStepOrFollowAnOpeningStepWithinTheLimit)
     EXPECT_EQ(session.selectedStepID(), key);
 
     EXPECT_FALSE(session.history().canUndo());
+}
+
+// A quick key pressed on a step far down the canvas: the key is written, and the step stays
+// selected and in view with the keyboard on the button, for the next press.
+TEST_F(InspectorTest, AQuickKeyKeepsItsStepSelectedAndInView)
+{
+    QList<WorkflowStep> steps(12, WorkflowStep{Kind::copyText, "{query}"});
+    steps.append({Kind::keyboardShortcut, "return"});
+    add("user.a", "A", steps);
+    auto builder = view();
+    QApplication::setActiveWindow(builder.get());
+    WorkflowBuilderSession& session = builder->session();
+    ActionInspector* action = builder->inspectorPane().actionInspector();
+    const QUuid key = session.draft()->steps.last().id;
+    session.selectStep(key);
+    settleWithDeletes();
+    const auto quick = [action](const QString& shortcut) -> QPushButton* {
+        for (QPushButton* button : action->quickButtons()) {
+            if (button->toolTip() == shortcut) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
+    BuilderStepCard* card = builder->canvasPane().cards().last();
+    QScrollArea* area = nullptr;
+    for (QWidget* each = card->parentWidget(); each && !area; each = each->parentWidget()) {
+        area = qobject_cast<QScrollArea*>(each);
+    }
+    ASSERT_TRUE(area);
+    area->ensureWidgetVisible(card);
+    const int scrolled = area->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0) << "the step lies far down the canvas";
+    // The canvas makes its cards anew as the step changes.
+    const auto inView = [&builder, area] {
+        const BuilderStepCard* shown = builder->canvasPane().cards().last();
+        return area->viewport()->rect().intersects(
+            QRect(shown->mapTo(area->viewport(), QPoint()), shown->size()));
+    };
+
+    // By the pointer, then by Space on the button the keyboard stayed on.
+    for (const char* shortcut : {"control+g", "command+t"}) {
+        QPushButton* button = quick(QString::fromLatin1(shortcut));
+        ASSERT_TRUE(button) << shortcut;
+        if (QString::fromLatin1(shortcut) == "control+g") {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        }
+        settleWithDeletes();
+        EXPECT_EQ(session.draft()->steps.last().value, QString::fromLatin1(shortcut));
+        EXPECT_EQ(session.selectedStepID(), key) << shortcut;
+        EXPECT_EQ(action->stepID(), key);
+        EXPECT_TRUE(inView()) << shortcut;
+        EXPECT_EQ(area->verticalScrollBar()->value(), scrolled) << shortcut;
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(),
+                  QStringLiteral("builder-quick-key-") + QString::fromLatin1(shortcut));
+    }
 }
 
 TEST_F(InspectorTest, TheBoxShowsLibraryCardsAndOpensTheLibraryOnTheStep)

@@ -28,6 +28,8 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -335,6 +337,70 @@ TEST_F(SettingsKeyboardTest, ChoosingTheShownPageAgainKeepsItsUnsavedEdit)
     EXPECT_FALSE(page.isNull());
     EXPECT_TRUE(row->isSelected());
     EXPECT_EQ(focused(), row);
+}
+
+// A page chosen while the keyboard is on a control far down another page (a site row, the site
+// editor's picture button): the new page opens at its top, its heading in view, whether it was
+// chosen by a click on its row or by the program (a dashboard's button), and the keyboard waits
+// on the page's row rather than on a control at the same Tab place there, scrolled to.
+TEST_F(SettingsKeyboardTest, APageChosenFromAControlFarDownAnotherOpensAtItsTop)
+{
+    for (const SettingsPage page : {SettingsPage::applications, SettingsPage::files}) {
+        registry.add(page, [](SettingsContext&, SettingsPageHost&) -> QWidget* {
+            auto* widget = new QWidget;
+            auto* column = new QVBoxLayout(widget);
+            for (int i = 0; i < 40; ++i) {
+                auto* field = new QLineEdit(widget);
+                field->setObjectName(QStringLiteral("field-%1").arg(i));
+                column->addWidget(field);
+            }
+            return widget;
+        });
+    }
+    const auto scrolledPane = [](SettingsView* view) {
+        return view->findChild<QScrollArea*>(QStringLiteral("settings-page-scroll"));
+    };
+    for (const bool byClick : {true, false}) {
+        for (const AppLanguage language : AppLanguage::allCases()) {
+            settings.setAppLanguage(language);
+            SettingsWindowController controller(context, registry);
+            controller.show();
+            QApplication::setActiveWindow(controller.window());
+            SettingsView* view = controller.view();
+            // From the files page itself scrolled down, then from a wide page.
+            for (const SettingsPage from : {SettingsPage::files, SettingsPage::applications}) {
+                view->selectPage(from);
+                QWidget* deep = view->currentPage()->findChild<QWidget*>(QStringLiteral("field-30"));
+                ASSERT_TRUE(deep);
+                deep->setFocus(Qt::TabFocusReason);
+                QCoreApplication::processEvents();
+                if (from == SettingsPage::files) {
+                    ASSERT_GT(scrolledPane(view)->verticalScrollBar()->value(), 0);
+                    view->selectPage(SettingsPage::commands);
+                    continue;
+                }
+                if (byClick) {
+                    QTest::mouseClick(view->sidebar()->row(SettingsPage::files), Qt::LeftButton);
+                } else {
+                    view->selectPage(SettingsPage::files);
+                }
+                QCoreApplication::processEvents();
+                ASSERT_EQ(view->selectedPage(), SettingsPage::files);
+                QScrollArea* pane = scrolledPane(view);
+                ASSERT_TRUE(pane);
+                EXPECT_EQ(pane->verticalScrollBar()->value(), 0) << (byClick ? "click" : "program");
+                const QWidget* header = pane->findChild<QWidget*>(QStringLiteral("settings-page-header"));
+                ASSERT_TRUE(header);
+                EXPECT_TRUE(pane->viewport()->rect().contains(
+                    QRect(header->mapTo(pane->viewport(), QPoint()), header->size())));
+                EXPECT_EQ(focused(), view->sidebar()->row(SettingsPage::files));
+            }
+            if (byClick) {
+                saveScreenshot(*controller.window(),
+                               QStringLiteral("settings-page-opened-at-top-%1").arg(language.rawValue()));
+            }
+        }
+    }
 }
 
 TEST_F(SettingsKeyboardTest, PicturesOfTheSidebarFocus)
