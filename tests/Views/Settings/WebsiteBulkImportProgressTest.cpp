@@ -589,6 +589,7 @@ TEST(WebsitesFileUnreadableTest, TheNoticeAboutSavingStaysWhileTheStandInListIsO
         const QString refused = shown();
         EXPECT_NE(refused, notice) << "the refusal was not shown";
         EXPECT_TRUE(refused.endsWith("\n" + notice)) << "the refusal pushed the notice away";
+        settle();
         saveScreenshot(page, QStringLiteral("sites-websites-unreadable-refused-%1").arg(language.rawValue()));
         QTest::keyClicks(page.editor()->nameField(), "Mine");
         EXPECT_TRUE(shown().endsWith(notice)) << "the notice was gone as the name was typed";
