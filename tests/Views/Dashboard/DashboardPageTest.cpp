@@ -176,17 +176,7 @@ TEST_F(DashboardPageTest, ASiteReadAfterThePageWasDrawnJoinsTheRankings)
 TEST_F(DashboardPageTest, SitesOfAListKeptAsideAreNotCalledUnusedOrGone)
 {
     const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
-    const QString id = SitesReadLater::storeOneSite(path);
-    ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 2));
-    {
-        WebsiteStore standIn(path);
-        ASSERT_TRUE(standIn.listStandsIn());
-        RegisteredWebsite added;
-        added.id = QUuid::createUuid();
-        added.name = QStringLiteral("Added");
-        added.urlString = QStringLiteral("https://added.example/");
-        ASSERT_FALSE(standIn.upsert(added)); // saved: the cut list goes aside
-    }
+    const QString id = SitesReadLater::storeOneSiteThenKeepItsListAside(path);
     for (int i = 1; i <= 3; ++i) {
         use(id, m_clock.now().addSecs(-60 * i));
     }
