@@ -56,6 +56,9 @@ struct UsageDashboardSummary {
     qint64 distinctItems = 0;
     // application, website and command, always present; never scheduling.
     QMap<UsageItemKind, QList<UsageRankingEntry>> rankings;
+    // Items used in the period that the resolver could not name, so ranked nowhere (scheduling
+    // aside), sorted: a site of a list kept aside is one of them, not an unused site.
+    QStringList unnamedItems;
     std::optional<UsageHeatMap> heatMap; // absent for all time
     std::optional<QDateTime> start;      // the window's start, not moved by retention
     QDateTime end;

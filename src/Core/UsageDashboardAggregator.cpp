@@ -231,8 +231,11 @@ UsageDashboardSummary summarize(const QList<UsageActivityBucket>& buckets,
         if (const std::optional<UsageItemInfo> item = resolver.resolve(it.key())) {
             const double share = summary.total < 1 ? 0.0 : double(it.value()) / double(summary.total);
             byKind[kind].append(UsageRankingEntry{*item, it.value(), share});
+        } else {
+            summary.unnamedItems.append(it.key());
         }
     }
+    summary.unnamedItems.sort();
     for (const UsageItemKind kind : kRankedKinds) {
         QList<UsageRankingEntry> entries = byKind.value(kind);
         if (entries.size() > limit) {

@@ -2,6 +2,10 @@
 
 #include "Services/WebsiteStore.h"
 
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QUuid>
 
@@ -24,5 +28,24 @@ public:
         mine.urlString = QStringLiteral("https://mine.example/");
         WebsiteStore(path).upsert(mine);
         return QStringLiteral("website:") + mine.id.toString(QUuid::WithoutBraces).toLower();
+    }
+
+    // Stores "Mine" as above, cuts the file in half and saves a site over the built-in sites that
+    // stand in for it, so that the user's list lies kept aside beside the file; gives Mine's
+    // candidate identifier, which the list now lacks.
+    static QString storeOneSiteThenKeepItsListAside(const QString& path)
+    {
+        const QString id = storeOneSite(path);
+        if (!QFile::resize(path, QFileInfo(path).size() / 2)) {
+            ADD_FAILURE() << "the websites file was not cut";
+        }
+        WebsiteStore standIn(path);
+        EXPECT_TRUE(standIn.listStandsIn());
+        RegisteredWebsite added;
+        added.id = QUuid::createUuid();
+        added.name = QStringLiteral("Added");
+        added.urlString = QStringLiteral("https://added.example/");
+        EXPECT_FALSE(standIn.upsert(added)); // saved: the cut list goes aside
+        return id;
     }
 };

@@ -68,6 +68,8 @@ enum class BuilderText {
     restoreButton,
     restoreMessage,
     bulkDeleteTitle,
+    // The form for one command ticked (English "command").
+    bulkDeleteTitleOne,
     bulkDeleteMessage,
     saved,
     restored,
@@ -86,6 +88,8 @@ enum class BuilderText {
     timingMore,
     addRecommendedWaits,
     waitsAdded,
+    // The form for one wait (English "wait"), picked where the count is 1.
+    waitAdded,
     waitsAtLimit,
     triggerTitle,
     launcherWords,

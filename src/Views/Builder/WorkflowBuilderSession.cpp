@@ -817,9 +817,9 @@ void WorkflowBuilderSession::addRecommendedWaits()
     }
     int inserted = 0;
     change([&](WorkflowBuilderDraft& draft) { inserted = draft.insertRecommendedWaits(warnings); });
-    setMessages(inserted > 0
-                    ? builderText(BuilderText::waitsAdded, m_options.language, {QString::number(inserted)})
-                    : builderText(BuilderText::waitsAtLimit, m_options.language),
+    setMessages(inserted > 0 ? builderText(inserted == 1 ? BuilderText::waitAdded : BuilderText::waitsAdded,
+                                           m_options.language, {QString::number(inserted)})
+                             : builderText(BuilderText::waitsAtLimit, m_options.language),
                 {});
 }
 
@@ -828,7 +828,8 @@ bool WorkflowBuilderSession::createNewWorkflow()
     cacheCurrentDraft();
     WorkflowDefinition workflow;
     workflow.id = QStringLiteral("user.") + Identifiers::newLowerUuid();
-    workflow.name = builderText(BuilderText::newCommandName, AppLanguage::japanese);
+    // Named in the interface's language; once made, the name is the user's own.
+    workflow.name = builderText(BuilderText::newCommandName, m_options.language);
     workflow.steps = {{WorkflowStep::Kind::pasteText, QStringLiteral("{query}")}};
     if (const auto error = m_store.add(workflow); error && !error->commandWasSaved()) {
         setMessages({}, describe(*error));
@@ -848,7 +849,7 @@ bool WorkflowBuilderSession::duplicateCurrentWorkflow()
     cacheCurrentDraft();
     WorkflowDefinition copy = source;
     copy.id = QStringLiteral("user.") + Identifiers::newLowerUuid();
-    copy.name = source.name + builderText(BuilderText::copySuffix, AppLanguage::japanese);
+    copy.name = source.name + builderText(BuilderText::copySuffix, m_options.language);
     copy.globalShortcut.reset();
     // A copy of an imported command stays under the rules for imported commands.
     if (const std::optional<WorkflowDefinition> stored = storedWorkflow(source.id)) {

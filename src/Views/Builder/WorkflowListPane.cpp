@@ -863,7 +863,8 @@ void WorkflowListPane::deleteTickedWithConfirmation()
         return;
     }
     m_services.confirm(
-        builderText(BuilderText::bulkDeleteTitle, language, {QString::number(m_ticked.size())}),
+        builderText(m_ticked.size() == 1 ? BuilderText::bulkDeleteTitleOne : BuilderText::bulkDeleteTitle,
+                    language, {QString::number(m_ticked.size())}),
         builderText(BuilderText::bulkDeleteMessage, language), builderText(BuilderText::delete_, language),
         remove);
 }

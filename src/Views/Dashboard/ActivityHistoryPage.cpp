@@ -209,7 +209,10 @@ QString ActivityHistoryPage::summaryText(const WorkflowExecutionSummary& summary
         stoppedBeforeRunning,
         stoppedBeforeRunningTitled,
         done,
-        warnings
+        warnings,
+        // The English forms for a count of one.
+        doneOfOne,
+        warning
     };
     static constexpr TextEntry<Line> texts[] = {
         {Line::stoppedAtStep, "%1番目で停止：%3", "Stopped at step %1: %3"},
@@ -218,6 +221,8 @@ QString ActivityHistoryPage::summaryText(const WorkflowExecutionSummary& summary
         {Line::stoppedBeforeRunningTitled, "実行前「%2」で停止：%3", "Stopped before running (%2): %3"},
         {Line::done, "%1/%2操作完了", "%1 of %2 steps done"},
         {Line::warnings, "・待機警告%1件", " · %1 wait warnings"},
+        {Line::doneOfOne, "%1/%2操作完了", "%1 of %2 step done"},
+        {Line::warning, "・待機警告%1件", " · %1 wait warning"},
     };
     if (summary.outcome == WorkflowExecutionSummary::Outcome::failed) {
         // The step's title is kept as it was shown when it ran; English names the built-in ones.
@@ -230,10 +235,11 @@ QString ActivityHistoryPage::summaryText(const WorkflowExecutionSummary& summary
         return tableText(texts, line, language,
                          {QString::number(summary.failedStepIndex.value_or(0)), title, summary.detail});
     }
-    QString text = tableText(texts, Line::done, language,
+    QString text = tableText(texts, summary.totalSteps == 1 ? Line::doneOfOne : Line::done, language,
                              {QString::number(summary.completedSteps), QString::number(summary.totalSteps)});
     if (summary.timingWarningCount >= 1) {
-        text += tableText(texts, Line::warnings, language, {QString::number(summary.timingWarningCount)});
+        text += tableText(texts, summary.timingWarningCount == 1 ? Line::warning : Line::warnings, language,
+                          {QString::number(summary.timingWarningCount)});
     }
     return text;
 }

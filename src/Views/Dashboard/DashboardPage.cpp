@@ -4,6 +4,7 @@
 #include "Core/DockPolicy.h"
 #include "Core/UsageDashboardAggregator.h"
 #include "Models/AppSettings.h"
+#include "Models/InterfaceText.h"
 #include "Services/Dock/DockStore.h"
 #include "Services/UsageActivityStore.h"
 #include "Services/UsageItemResolverCache.h"
@@ -17,6 +18,8 @@
 #include "Views/Dashboard/ShareCardSheet.h"
 #include "Views/Dock/BulkDockPinBar.h"
 #include "Views/Dock/DockPinBulkActions.h"
+#include "Views/Dock/DockSettingsModel.h"
+#include "Views/Dock/DockText.h"
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Shared/ColorScheme.h"
@@ -705,9 +708,14 @@ QWidget* DashboardPage::rankingCard(UsageItemKind kind)
     const QStringList dockIDs = m_inputs.dock ? m_inputs.dock->activeItemIDs() : QStringList();
     const QStringList& pinned = m_inputs.usage.pinnedCandidateIDs();
     const bool coming = kind == UsageItemKind::website && m_inputs.websites && !m_inputs.websites->isLoaded();
-    auto* card = new DashboardRankingCard(kind, m_summary.ranking(kind), &m_selection,
-                                          QSet<QString>(dockIDs.cbegin(), dockIDs.cend()),
-                                          QSet<QString>(pinned.cbegin(), pinned.cend()), language(), coming);
+    const int keptAside = int(std::count_if(
+        m_summary.unnamedItems.cbegin(), m_summary.unnamedItems.cend(), [this, kind](const QString& id) {
+            return UsageItemKinds::classify(id) == kind &&
+                   DockSettingsModel::mayBeInKeptList(m_inputs.websites, id);
+        }));
+    auto* card = new DashboardRankingCard(
+        kind, m_summary.ranking(kind), &m_selection, QSet<QString>(dockIDs.cbegin(), dockIDs.cend()),
+        QSet<QString>(pinned.cbegin(), pinned.cend()), language(), coming, keptAside);
     // The card redraws its own rows; only the action bar follows.
     connect(card, &DashboardRankingCard::selectionChanged, this, &DashboardPage::syncBar);
     return card;
@@ -787,6 +795,10 @@ QWidget* DashboardPage::dockPreviewItem(const QString& id, int index, const Usag
 {
     const std::optional<UsageItemInfo> item = resolver.resolve(id);
     const bool notShown = !item || index >= DockPolicy::capacity;
+    // Sites the list lacks are worded as the dock page words them: still being read, or possibly
+    // of the user's list kept aside, not gone.
+    const bool coming = !item && DockSettingsModel::awaitsSite(m_inputs.websites, id);
+    const bool keptAside = !item && DockSettingsModel::mayBeInKeptList(m_inputs.websites, id);
     // The badge sits 4 right of and 4 above the icon's corner, so the item is a little larger.
     auto* cell = new QWidget;
     cell->setObjectName(QStringLiteral("dashboard-dock-item"));
@@ -797,15 +809,23 @@ QWidget* DashboardPage::dockPreviewItem(const QString& id, int index, const Usag
         icon->move(0, 4);
         icon->setIcon(item->icon);
     } else {
-        // Nothing to picture: the bare symbol, in the secondary colour.
+        // Nothing to picture: the bare symbol, in the secondary colour; a site not known to be gone
+        // gets the globe the dock page gives it.
         auto* missing = new QLabel(cell);
         missing->setGeometry(0, 4, 32, 32);
         missing->setAlignment(Qt::AlignCenter);
-        missing->setPixmap(SymbolIcons::tinted(QStringLiteral("questionmark.square.dashed"),
+        missing->setPixmap(SymbolIcons::tinted(keptAside || coming
+                                                   ? QStringLiteral("globe")
+                                                   : QStringLiteral("questionmark.square.dashed"),
                                                palette().color(QPalette::PlaceholderText))
                                .pixmap(20, 20));
     }
-    if (!item) {
+    if (coming) {
+        cell->setToolTip(language().text(UiText::viewWebsitesLoading));
+    } else if (keptAside) {
+        cell->setToolTip(dockText(DockText::keptAsideTitle, language()) + QLatin1Char('\n') +
+                         dockText(DockText::keptAsideCaption, language()));
+    } else if (!item) {
         cell->setToolTip(dashboardText(DashboardText::dockNotFound, language()));
     } else if (index >= DockPolicy::capacity) {
         cell->setToolTip(dashboardText(DashboardText::dockOverLimit, language()));
@@ -813,8 +833,10 @@ QWidget* DashboardPage::dockPreviewItem(const QString& id, int index, const Usag
         cell->setToolTip(item->title);
     }
     if (notShown) {
-        auto* badge = new DockWarningBadge(cell);
-        badge->move(cell->width() - badge->width(), 0);
+        if (!coming && !keptAside) {
+            auto* badge = new DockWarningBadge(cell);
+            badge->move(cell->width() - badge->width(), 0);
+        }
         auto* effect = new QGraphicsOpacityEffect(cell);
         effect->setOpacity(0.55);
         cell->setGraphicsEffect(effect);

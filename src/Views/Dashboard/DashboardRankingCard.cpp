@@ -6,6 +6,7 @@
 #include "Views/Dashboard/DashboardMetrics.h"
 #include "Views/Dashboard/DashboardSummaryTile.h"
 #include "Views/Dashboard/DashboardText.h"
+#include "Views/Dock/DockText.h"
 #include "Views/Dock/UsageItemIconView.h"
 #include "Views/Shared/CappedLines.h"
 #include "Views/Shared/ColorScheme.h"
@@ -300,7 +301,7 @@ void DashboardRankingRow::paintEvent(QPaintEvent*)
 DashboardRankingCard::DashboardRankingCard(UsageItemKind kind, const QList<UsageRankingEntry>& entries,
                                            QSet<QString>* selection, const QSet<QString>& dockIDs,
                                            const QSet<QString>& pinnedIDs, AppLanguage language, bool coming,
-                                           QWidget* parent)
+                                           int keptAside, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_entries(entries), m_selection(selection), m_language(language)
 {
     setObjectName(QStringLiteral("dashboard-ranking-") + toRaw(kind));
@@ -333,10 +334,16 @@ DashboardRankingCard::DashboardRankingCard(UsageItemKind kind, const QList<Usage
     }
     column->addLayout(header);
 
+    const QString keptAsideNotice =
+        keptAside > 0 ? dockText(DockText::keptAsideNotice, language, {QString::number(keptAside)})
+                      : QString();
     if (m_entries.isEmpty()) {
-        // Sites still being read are not known to be unused: their calls are counted already.
-        auto* empty = new QLabel(coming ? language.text(UiText::viewWebsitesLoading)
-                                        : dashboardText(DashboardText::rankingEmpty, language));
+        // Sites still being read, or of a list kept aside, are not known to be unused: their calls
+        // are counted already.
+        auto* empty =
+            new QLabel(coming                       ? language.text(UiText::viewWebsitesLoading)
+                       : !keptAsideNotice.isEmpty() ? keptAsideNotice
+                                                    : dashboardText(DashboardText::rankingEmpty, language));
         empty->setObjectName(QStringLiteral("dashboard-ranking-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -363,6 +370,13 @@ DashboardRankingCard::DashboardRankingCard(UsageItemKind kind, const QList<Usage
             m_rows << row;
         }
         column->addLayout(rows);
+        if (!keptAsideNotice.isEmpty()) {
+            auto* note = new QLabel(keptAsideNotice);
+            note->setObjectName(QStringLiteral("dashboard-ranking-kept-aside"));
+            note->setWordWrap(true);
+            note->setForegroundRole(QPalette::PlaceholderText);
+            column->addWidget(note);
+        }
     }
     column->addStretch(1);
     syncSelection();

@@ -70,8 +70,10 @@ private:
 // The ranking of one kind of item for the dashboard's period: a header with the kind's symbol and
 // title and a button that selects or deselects all of its rows, then one toggle row per entry (or a
 // line saying the period has none, or, `coming`, that the items are still being read at start and
-// so cannot be named yet). The selection belongs to the page and is shared by its cards; a card
-// changes only its own entries' identifiers in it and says so with selectionChanged().
+// so cannot be named yet). `keptAside` items used in the period may be sites of the user's list kept
+// aside: the card says so in the dock page's words, not that they went unused. The selection belongs to the
+// page and is shared by its cards; a card changes only its own entries' identifiers in it and says so with
+// selectionChanged().
 class DashboardRankingCard : public QWidget {
     Q_OBJECT
 
@@ -79,7 +81,7 @@ public:
     DashboardRankingCard(UsageItemKind kind, const QList<UsageRankingEntry>& entries,
                          QSet<QString>* selection, const QSet<QString>& dockIDs,
                          const QSet<QString>& pinnedIDs, AppLanguage language, bool coming = false,
-                         QWidget* parent = nullptr);
+                         int keptAside = 0, QWidget* parent = nullptr);
 
     UsageItemKind kind() const { return m_kind; }
     // True when every entry of this card is selected (and there is at least one).

@@ -306,15 +306,26 @@ bool DockSettingsModel::sitesComing() const
     return m_inputs.websites && !m_inputs.websites->isLoaded();
 }
 
+bool DockSettingsModel::awaitsSite(const WebsiteStore* websites, const QString& identifier)
+{
+    return websites && !websites->isLoaded() &&
+           UsageItemKinds::classify(identifier) == UsageItemKind::website;
+}
+
 bool DockSettingsModel::awaitsSite(const QString& identifier) const
 {
-    return sitesComing() && UsageItemKinds::classify(identifier) == UsageItemKind::website;
+    return awaitsSite(m_inputs.websites, identifier);
+}
+
+bool DockSettingsModel::mayBeInKeptList(const WebsiteStore* websites, const QString& identifier)
+{
+    return websites && websites->isLoaded() && websites->listMayLackSites() &&
+           UsageItemKinds::classify(identifier) == UsageItemKind::website;
 }
 
 bool DockSettingsModel::mayBeInKeptList(const QString& identifier) const
 {
-    return m_inputs.websites && m_inputs.websites->isLoaded() && m_inputs.websites->listMayLackSites() &&
-           UsageItemKinds::classify(identifier) == UsageItemKind::website;
+    return mayBeInKeptList(m_inputs.websites, identifier);
 }
 
 QList<DockSettingsModel::ManualRow> DockSettingsModel::manualRows() const

@@ -61,6 +61,13 @@ public:
 
     explicit DockSettingsModel(Inputs inputs, QObject* parent = nullptr);
 
+    // Whether an item none of the lists names may be a site of the user's list kept aside beside
+    // the websites file (WebsiteStore::listMayLackSites): every page that lists such items words
+    // them alike, as not in the current list rather than gone.
+    static bool mayBeInKeptList(const WebsiteStore* websites, const QString& identifier);
+    // Whether such an item is a site not named yet because the sites are still read at start.
+    static bool awaitsSite(const WebsiteStore* websites, const QString& identifier);
+
     DockMode draftMode() const { return m_draftMode; }
     int draftCount() const { return m_draftCount; }
     const QStringList& draftItems() const { return m_draftItems; }

@@ -59,6 +59,9 @@ enum class OnboardingText {
     sampleNewsPage,
     sampleThankYouDraft,
     sampleWeeklyReport,
+    sampleProposalFolder,
+    sampleProposalFile,
+    sampleDailyReport,
     // The demonstrations.
     launcherPrompt,
     commandCaption,

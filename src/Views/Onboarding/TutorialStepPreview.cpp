@@ -186,12 +186,13 @@ QList<SearchCandidate> filterRows(AppLanguage language)
     };
 }
 
-QList<SearchCandidate> fileRows()
+QList<SearchCandidate> fileRows(AppLanguage language)
 {
+    const QString folder = onboardingText(T::sampleProposalFolder, language);
     return {
-        sample("tutorial:folder", "2026_提案書", "~/Documents/Projects", CandidateKind::folder),
-        sample("tutorial:file", "2026_提案書_最終.pdf", "~/Documents/Projects/2026_提案書",
-               CandidateKind::file),
+        sample("tutorial:folder", folder, "~/Documents/Projects", CandidateKind::folder),
+        sample("tutorial:file", onboardingText(T::sampleProposalFile, language),
+               "~/Documents/Projects/" + folder, CandidateKind::file),
     };
 }
 
@@ -218,8 +219,9 @@ QWidget* build(FirstRunTutorialStep step, AppSettings& settings, const Onboardin
                                          services.reducesMotion);
         break;
     case FirstRunTutorialStep::files:
-        preview = new TutorialLauncherDemo(QStringLiteral("Projects/2026_提案書/"), true, fileRows(),
-                                           language, true, services.reducesMotion);
+        preview =
+            new TutorialLauncherDemo("Projects/" + onboardingText(T::sampleProposalFolder, language) + "/",
+                                     true, fileRows(language), language, true, services.reducesMotion);
         break;
     case FirstRunTutorialStep::websites: {
         auto* card = new TutorialCard(10);
@@ -240,7 +242,7 @@ QWidget* build(FirstRunTutorialStep step, AppSettings& settings, const Onboardin
     }
     case FirstRunTutorialStep::commands: {
         auto* card = new TutorialCard(10);
-        card->column()->addWidget(new TutorialCommandDemo(QStringLiteral("日報"),
+        card->column()->addWidget(new TutorialCommandDemo(onboardingText(T::sampleDailyReport, language),
                                                           {onboardingText(T::commandStepOpen, language),
                                                            onboardingText(T::commandStepPaste, language),
                                                            onboardingText(T::commandStepStop, language)},

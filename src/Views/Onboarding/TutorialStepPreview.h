@@ -21,7 +21,7 @@ QWidget* build(FirstRunTutorialStep step, AppSettings& settings, const Onboardin
 // The sample rows of the steps that show launcher rows.
 QList<SearchCandidate> findRows(AppLanguage language);
 QList<SearchCandidate> filterRows(AppLanguage language);
-QList<SearchCandidate> fileRows();
+QList<SearchCandidate> fileRows(AppLanguage language);
 QList<SearchCandidate> websiteRows();
 
 } // namespace TutorialStepPreview

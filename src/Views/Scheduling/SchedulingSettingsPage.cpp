@@ -286,7 +286,8 @@ QWidget* SchedulingSettingsPage::calendarSection()
     });
 
     rows->addWidget(SettingsWidgets::divider());
-    rows->addWidget(wordEditor(CallWordTarget::calendar, QStringLiteral("c 明日10時 会議")));
+    rows->addWidget(wordEditor(CallWordTarget::calendar,
+                               schedulingSettingsText(SchedulingSettingsText::calendarExample, m_language)));
     return box;
 }
 
@@ -328,7 +329,8 @@ QWidget* SchedulingSettingsPage::reminderSection()
                              [](SchedulingSettingsDraft& d, bool on) { d.reminderAlert = on; });
     rows->addWidget(m_reminderAlert);
     rows->addWidget(SettingsWidgets::divider());
-    rows->addWidget(wordEditor(CallWordTarget::reminder, QStringLiteral("r 明日10時 請求書")));
+    rows->addWidget(wordEditor(CallWordTarget::reminder,
+                               schedulingSettingsText(SchedulingSettingsText::reminderExample, m_language)));
     return box;
 }
 
@@ -387,7 +389,8 @@ QWidget* SchedulingSettingsPage::notesSection()
                                                 palette().color(QPalette::Text), m_noteNoticeText);
     rows->addWidget(m_noteNotice);
     rows->addWidget(SettingsWidgets::divider());
-    rows->addWidget(wordEditor(CallWordTarget::note, QStringLiteral("n 買うもの 牛乳")));
+    rows->addWidget(wordEditor(CallWordTarget::note,
+                               schedulingSettingsText(SchedulingSettingsText::noteExample, m_language)));
     m_noteWordsCaption =
         EditorSheetParts::caption(schedulingSettingsText(PageText::noteWordsCaption, m_language));
     rows->addWidget(m_noteWordsCaption);

@@ -80,8 +80,11 @@ constexpr TextEntry<SchedulingSettingsText> kSchedulingSettingsTexts[] = {
     {SchedulingSettingsText::example,
      "例：「%1」。語のあとに空白を入れて使います（空白が無いときはアプリ検索のまま）。",
      "Example: “%1”. Type a space after the word (without one, the launcher searches as usual)."},
+    {SchedulingSettingsText::calendarExample, "c 明日10時 会議", "c 10:00 team meeting"},
+    {SchedulingSettingsText::reminderExample, "r 明日10時 請求書", "r 10:00 send the invoice"},
+    {SchedulingSettingsText::noteExample, "n 買うもの 牛乳", "n shopping: milk"},
 };
-static_assert(std::size(kSchedulingSettingsTexts) == std::size_t(SchedulingSettingsText::example) + 1);
+static_assert(std::size(kSchedulingSettingsTexts) == std::size_t(SchedulingSettingsText::noteExample) + 1);
 } // namespace
 
 QString schedulingSettingsText(SchedulingSettingsText key, AppLanguage language, const QStringList& arguments)

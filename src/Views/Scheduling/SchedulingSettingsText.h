@@ -54,6 +54,10 @@ enum class SchedulingSettingsText : int {
     addWord,
     skippedDefault,
     example,
+    // What the examples above type after the call word.
+    calendarExample,
+    reminderExample,
+    noteExample,
 };
 
 QString schedulingSettingsText(SchedulingSettingsText key, AppLanguage language,

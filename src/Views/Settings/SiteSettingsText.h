@@ -79,6 +79,7 @@ enum class SiteText {
     launcherKey,
     bulkTitle,
     bulkSubtitle,
+    bulkPlaceholder,
     close,
     bulkSummary,
     bulkSummarySkipped,

@@ -59,8 +59,7 @@ WebsiteBulkImportSheet::WebsiteBulkImportSheet(QList<RegisteredWebsite> existing
     column->addWidget(m_editor, 1);
     m_placeholder = new QLabel(m_editor->viewport());
     m_placeholder->setTextFormat(Qt::PlainText);
-    m_placeholder->setText(
-        QStringLiteral("TimeRex  https://timerex.net\n社内ポータル  https://intranet.example.com/portal"));
+    m_placeholder->setText(siteText(SiteText::bulkPlaceholder, language));
     m_placeholder->setFont(m_editor->font());
     m_placeholder->setForegroundRole(QPalette::PlaceholderText);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);

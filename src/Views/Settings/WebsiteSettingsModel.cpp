@@ -137,7 +137,7 @@ WebsiteSettingsModel::WebsiteSettingsModel(Inputs inputs, QObject* parent)
                     // sites are all gone (the built-in sites restored meanwhile) ends quietly: the line says
                     // what replaced them.
                     const bool keepsImportResult =
-                        count == 0 && m_importResult && m_message == m_importResult;
+                        count == 0 && m_importResult && m_message == withStandInNotice(*m_importResult);
                     if (announced && sitesLeft && !keepsImportResult) {
                         setMessage(text(SiteText::missingIconsFetched, {QString::number(count)}));
                     }
@@ -302,7 +302,7 @@ std::optional<SettingsSaveBarStatus> WebsiteSettingsModel::status() const
 void WebsiteSettingsModel::setMessage(const std::optional<QString>& message)
 {
     const bool wasFieldNotice = std::exchange(m_messageIsFieldNotice, false);
-    const std::optional<QString> shown = message ? message : standInNotice();
+    const std::optional<QString> shown = message ? withStandInNotice(*message) : standInNotice();
     if (m_message != shown || wasFieldNotice) {
         m_message = shown;
         emit messageChanged();
@@ -317,9 +317,18 @@ std::optional<QString> WebsiteSettingsModel::standInNotice() const
     return text(SiteText::listUnreadable, {m_standIn->problem.text(m_inputs.settings.appLanguage())});
 }
 
+QString WebsiteSettingsModel::withStandInNotice(const QString& message) const
+{
+    // While the built-in sites stand in for an unreadable list, a line that reports something else
+    // (a refused save, a pasted text cut) keeps the notice under it: the next save makes them the
+    // user's list, and the notice is to be read before it.
+    const std::optional<QString> notice = standInNotice();
+    return notice ? message + QLatin1Char('\n') + *notice : message;
+}
+
 void WebsiteSettingsModel::showFieldNotice(const QString& message)
 {
-    m_message = message;
+    m_message = withStandInNotice(message);
     m_messageIsFieldNotice = true;
     emit messageChanged();
 }

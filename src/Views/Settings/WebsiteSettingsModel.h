@@ -169,6 +169,8 @@ private:
     // read, while they are on view unchanged: it stays on the line through choosing a row or
     // starting a new site, so that it is there when the user saves. Unset otherwise.
     std::optional<QString> standInNotice() const;
+    // The message, followed by that notice while it stands.
+    QString withStandInNotice(const QString& message) const;
     // Every edit of the draft: the field notice it follows is no longer news.
     void withdrawFieldNotice();
     void setDraft(const RegisteredWebsite& draft, const QStringList& aliasTexts);

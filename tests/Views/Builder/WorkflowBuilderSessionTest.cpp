@@ -836,4 +836,24 @@ TEST_F(WorkflowBuilderSessionTest, CreatingDuplicatingAndMovingCommands)
     EXPECT_EQ(builder->draft()->id, "user.a");
 }
 
+// In English what the builder names and counts reads in English: a new command, a copy, and one
+// wait added (not "waits"). Once made, the name is the user's.
+TEST_F(WorkflowBuilderSessionTest, WhatTheBuilderNamesAndCountsReadsInEnglish)
+{
+    WorkflowDefinition keys = sessionCommand("user.a", "Keys");
+    keys.steps = {{Kind::keyboardShortcut, "tab"}, {Kind::keyboardShortcut, "tab"}};
+    add(keys);
+    WorkflowBuilderSession::Options options;
+    options.language = AppLanguage::english;
+    auto builder = session(std::move(options));
+    builder->loadInitialWorkflow();
+    ASSERT_EQ(builder->timingWarnings().size(), 1);
+    builder->addRecommendedWaits();
+    EXPECT_EQ(builder->statusMessage(), "Added 1 recommended wait");
+    ASSERT_TRUE(builder->createNewWorkflow());
+    EXPECT_EQ(builder->draft()->name, "New Command");
+    ASSERT_TRUE(builder->duplicateCurrentWorkflow());
+    EXPECT_EQ(builder->draft()->name, "New Command copy");
+}
+
 } // namespace

@@ -92,6 +92,9 @@ TEST(ActivityHistorySummaryTextTest, OutcomeLines)
         {{Outcome::succeeded, 3, 4, std::nullopt, std::nullopt, "", 2},
          "3/4操作完了・待機警告2件",
          "3 of 4 steps done · 2 wait warnings"},
+        {{Outcome::succeeded, 1, 1, std::nullopt, std::nullopt, "", 1},
+         "1/1操作完了・待機警告1件",
+         "1 of 1 step done · 1 wait warning"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ActivityHistoryPage::summaryText(c.summary), c.text);

@@ -17,6 +17,7 @@
 #include "Views/Dashboard/ShareCardPainter.h"
 #include "Views/Dashboard/ShareCardSheet.h"
 #include "Views/Dock/BulkDockPinBar.h"
+#include "Views/Dock/DockText.h"
 #include "Views/Dock/UsageItemIconCache.h"
 #include "Views/Launcher/CandidateIconProvider.h"
 #include "Views/Shared/DrawnLayout.h"
@@ -164,6 +165,40 @@ TEST_F(DashboardPageTest, ASiteReadAfterThePageWasDrawnJoinsTheRankings)
         };
         EXPECT_FALSE(ranked());
         EXPECT_TRUE(eventually(ranked)) << "the page was not drawn again once the sites were in";
+        dashboard.reset();
+        m_websites = nullptr;
+    }
+}
+
+// A site list saved over one that could not be read lacks the user's own sites while their list lies
+// kept aside beside the file: the dashboard words a used or docked site of that list as the dock page
+// does, not as unused or gone; an uninstalled application is still called missing.
+TEST_F(DashboardPageTest, SitesOfAListKeptAsideAreNotCalledUnusedOrGone)
+{
+    const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
+    const QString id = SitesReadLater::storeOneSiteThenKeepItsListAside(path);
+    for (int i = 1; i <= 3; ++i) {
+        use(id, m_clock.now().addSecs(-60 * i));
+    }
+    m_dockStore.apply(DockMode::manual, 5, {id, "app:uninstalled.desktop"});
+    for (AppLanguage language : AppLanguage::allCases()) {
+        m_settings.setAppLanguage(language);
+        WebsiteStore websites(path);
+        ASSERT_TRUE(websites.isLoaded() && websites.listMayLackSites());
+        m_websites = &websites;
+        auto dashboard = page();
+        const QWidget* card = dashboard->findChild<QWidget*>("dashboard-ranking-website");
+        ASSERT_TRUE(card);
+        EXPECT_EQ(labelTexts(*card, "dashboard-ranking-empty"),
+                  QStringList{dockText(DockText::keptAsideNotice, language, {"1"})});
+        const QList<QWidget*> docked = dashboard->findChildren<QWidget*>("dashboard-dock-item");
+        ASSERT_EQ(docked.size(), 2);
+        EXPECT_EQ(docked[0]->toolTip(), dockText(DockText::keptAsideTitle, language) + "\n" +
+                                            dockText(DockText::keptAsideCaption, language));
+        EXPECT_FALSE(docked[0]->findChild<QWidget*>("dashboard-dock-warning"));
+        EXPECT_EQ(docked[1]->toolTip(), dashboardText(DashboardText::dockNotFound, language));
+        EXPECT_TRUE(docked[1]->findChild<QWidget*>("dashboard-dock-warning"));
+        saveScreenshot(*dashboard, "dashboard-sites-kept-aside-" + language.rawValue());
         dashboard.reset();
         m_websites = nullptr;
     }

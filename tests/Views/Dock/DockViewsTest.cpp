@@ -470,17 +470,7 @@ TEST_F(DockViewsTest, SitesStillReadAreComingThenNamedAndOffered)
 TEST_F(DockViewsTest, SitesTheListLacksWhileTheUsersListIsKeptAsideAreNotCalledGone)
 {
     const QString path = QDir(m_home.dataFolder()).filePath("websites.json");
-    const QString id = SitesReadLater::storeOneSite(path);
-    ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 2));
-    {
-        WebsiteStore standIn(path);
-        ASSERT_TRUE(standIn.listStandsIn());
-        RegisteredWebsite added;
-        added.id = QUuid::createUuid();
-        added.name = QStringLiteral("Added");
-        added.urlString = QStringLiteral("https://added.example/");
-        ASSERT_FALSE(standIn.upsert(added)); // saved: the cut list goes aside
-    }
+    const QString id = SitesReadLater::storeOneSiteThenKeepItsListAside(path);
     ASSERT_EQ(QDir(m_home.dataFolder()).entryList({"websites.json.unreadable-*"}, QDir::Files).size(), 1);
     m_dockStore.apply(DockMode::manual, 5, {"app:tool0.desktop", id, "app:uninstalled.desktop"});
     for (AppLanguage language : AppLanguage::allCases()) {

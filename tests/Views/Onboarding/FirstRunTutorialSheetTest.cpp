@@ -396,7 +396,10 @@ TEST_F(FirstRunTutorialSheetTest, SampleRowsFollowTheLanguageAndKeepTheirNames)
     EXPECT_EQ(english[2].subtitle, "Command");
     EXPECT_EQ(TutorialStepPreview::findRows(AppLanguage::japanese)[1].title, "お知らせページ");
     EXPECT_EQ(TutorialStepPreview::filterRows(AppLanguage::english)[0].title, "Weekly Report");
-    EXPECT_EQ(TutorialStepPreview::fileRows()[1].title, "2026_提案書_最終.pdf");
+    EXPECT_EQ(TutorialStepPreview::fileRows(AppLanguage::japanese)[1].title, "2026_提案書_最終.pdf");
+    const QList<SearchCandidate> englishFiles = TutorialStepPreview::fileRows(AppLanguage::english);
+    EXPECT_EQ(englishFiles[1].title, "2026_Proposal_Final.pdf");
+    EXPECT_EQ(englishFiles[1].subtitle, "~/Documents/Projects/2026_Proposal");
     EXPECT_EQ(TutorialStepPreview::websiteRows()[0].title, "YouTube");
 }
 

@@ -293,6 +293,19 @@ TEST_F(SchedulingSettingsPageTest, PicturesInBothLanguages)
         page->loadDestinations(SchedulingPermissionKind::calendar);
         page->show();
         QCoreApplication::processEvents();
+        if (language == AppLanguage::english) {
+            // The call words' examples are the program's own text, not the user's data.
+            static const QRegularExpression japanese(
+                QStringLiteral("[\\x{3040}-\\x{30FF}\\x{4E00}-\\x{9FFF}]"));
+            int examples = 0;
+            for (const QLabel* label : page->findChildren<QLabel*>()) {
+                if (label->text().startsWith(QStringLiteral("Example:"))) {
+                    ++examples;
+                    EXPECT_FALSE(label->text().contains(japanese)) << asciiText(label->text());
+                }
+            }
+            EXPECT_EQ(examples, 3);
+        }
         saveScreenshot(
             *page,
             QStringLiteral("scheduling-settings-%1").arg(language == AppLanguage::english ? "en" : "ja"));

@@ -190,7 +190,7 @@ TEST(WebsiteBulkImportProgressTest, TheSheetShowsProgressAndFinishesALongImport)
                 EXPECT_EQ(websites.websites().size(), before + kLines);
                 EXPECT_EQ(page.model().message(),
                           japanese ? QStringLiteral("保存しました。3200件のWebサイトを一括登録しました。")
-                                   : QStringLiteral("Saved. 3200 websites were added at once."));
+                                   : QStringLiteral("Saved. Websites added at once: 3200."));
                 EXPECT_EQ(page.model().draft().name, QStringLiteral("Site %1").arg(kLines - 1));
             } else {
                 EXPECT_TRUE(seen.complete);
@@ -554,8 +554,9 @@ TEST(WebsitesFileUnreadableTest, ThePageSaysItsFileCouldNotBeReadAndKeepsItAside
 }
 
 // A list cut in half: the notice about the built-in sites standing in for it stays on the page's
-// line while they are on view, through "Add" and a row chosen, so that it is there to read at the
-// save. The save says it saved, and the list is the user's from then on: the notice does not return.
+// line while they are on view, through "Add", a row chosen and a save refused (under the refusal),
+// so that it is there to read at the save. The save says it saved, and the list is the user's from then on:
+// the notice does not return.
 TEST(WebsitesFileUnreadableTest, TheNoticeAboutSavingStaysWhileTheStandInListIsOnView)
 {
     for (const AppLanguage language : {AppLanguage::japanese, AppLanguage::english}) {
@@ -584,7 +585,14 @@ TEST(WebsitesFileUnreadableTest, TheNoticeAboutSavingStaysWhileTheStandInListIsO
         EXPECT_EQ(shown(), notice) << "a row chosen cleared it";
 
         page.addButton()->click();
+        page.editor()->saveBar()->saveButton()->click(); // refused: no name
+        const QString refused = shown();
+        EXPECT_NE(refused, notice) << "the refusal was not shown";
+        EXPECT_TRUE(refused.endsWith("\n" + notice)) << "the refusal pushed the notice away";
+        settle();
+        saveScreenshot(page, QStringLiteral("sites-websites-unreadable-refused-%1").arg(language.rawValue()));
         QTest::keyClicks(page.editor()->nameField(), "Mine");
+        EXPECT_TRUE(shown().endsWith(notice)) << "the notice was gone as the name was typed";
         QTest::keyClicks(page.editor()->addressField(), "https://mine.example");
         page.editor()->saveBar()->saveButton()->click();
         EXPECT_EQ(shown(), siteText(SiteText::websiteSaved, language));
