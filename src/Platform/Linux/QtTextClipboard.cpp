@@ -69,6 +69,10 @@ private:
 
 } // namespace
 
+QtTextClipboard::QtTextClipboard() : m_taken(std::make_shared<TakenWait>()) {}
+
+QtTextClipboard::~QtTextClipboard() = default;
+
 bool QtTextClipboard::write(const QString& text, bool concealed)
 {
     m_taken->end(m_taken->waiting); // that text is gone: nobody will ask for it any more

@@ -7,6 +7,9 @@
 // The desktop clipboard through Qt (the X11 CLIPBOARD selection under X11).
 class QtTextClipboard : public TextClipboard {
 public:
+    QtTextClipboard();
+    ~QtTextClipboard() override;
+
     bool writeText(const QString& text) override;
     bool writeConcealedText(const QString& text) override;
     // Known from Qt asking our clipboard data for its text on another program's behalf.
@@ -25,5 +28,5 @@ public:
 private:
     bool write(const QString& text, bool concealed);
 
-    std::shared_ptr<TakenWait> m_taken = std::make_shared<TakenWait>();
+    std::shared_ptr<TakenWait> m_taken;
 };
