@@ -161,7 +161,13 @@ TEST(QtTextClipboardTakenInnerTest, DISABLED_OnQtsConnection)
     ASSERT_TRUE(reader.waitForStarted(5000));
     waitForTaken();
     EXPECT_TRUE(taken);
-    ASSERT_TRUE(reader.waitForFinished(5000));
+    // The event loop goes on turning: xclip may ask again before it ends.
+    QElapsedTimer finishing;
+    finishing.start();
+    while (reader.state() != QProcess::NotRunning && finishing.elapsed() < 10'000) {
+        QTest::qWait(10);
+    }
+    ASSERT_EQ(reader.state(), QProcess::NotRunning);
     EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("fetched 文"));
 }
 
