@@ -19,6 +19,8 @@ constexpr TextEntry<Key> kFailureTexts[] = {
      "The script couldn’t be started (%1)."},
     {Key::stepKeyNotOnLayout, "このキーは今のキーボード配列では送れません。",
      "This key can’t be sent with the current keyboard layout."},
+    {Key::stepOwnWindowFocused, "Quorlinのウインドウが前面にあったため、キー操作を送りませんでした。",
+     "Keys weren’t sent because a Quorlin window was in front."},
     {Key::stepBuiltInFailed, "「%1」を実行できませんでした。", "Couldn’t run “%1”."},
     {Key::stepPressKeys, "%1を押す", "Press %1"},
     {Key::stepWaitSeconds, "%1秒待つ", "Wait %1 s"},

@@ -47,6 +47,7 @@ enum class FailureText {
     stepScriptTimedOut,
     stepScriptNotStarted,
     stepKeyNotOnLayout,
+    stepOwnWindowFocused,
     stepBuiltInFailed,
     stepPressKeys,
     stepWaitSeconds,

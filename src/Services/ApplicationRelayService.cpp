@@ -204,12 +204,22 @@ void ApplicationRelayService::paste(std::shared_ptr<Run> run)
         run->done(Result::relayed);
         return;
     }
-    later(180, [this, run] {
-        if (isInFront(run->application)) {
-            m_parts.keys.post(KeyChord{MacKeyCode::returnKey, {}});
-        }
-        run->done(Result::relayed);
-    });
+    // Return only once the assistant has fetched the text, which it does after the paste keys
+    // reached it: sent earlier, Return would overtake the text.
+    m_parts.clipboard.whenTextTaken(TextClipboard::kPasteTakenBoundMilliseconds,
+                                    [self = QPointer(this), run] {
+                                        if (self) {
+                                            self->later(180, [self, run] { self->submit(run); });
+                                        }
+                                    });
+}
+
+void ApplicationRelayService::submit(std::shared_ptr<Run> run)
+{
+    if (isInFront(run->application)) {
+        m_parts.keys.post(KeyChord{MacKeyCode::returnKey, {}});
+    }
+    run->done(Result::relayed);
 }
 
 bool ApplicationRelayService::isInFront(const RunningApplication& app)

@@ -87,6 +87,7 @@ private:
     void waitForWindow(std::shared_ptr<Run> run, int remaining);
     void afterActivation(std::shared_ptr<Run> run);
     void paste(std::shared_ptr<Run> run);
+    void submit(std::shared_ptr<Run> run);
     bool isInFront(const RunningApplication& app);
     void later(double milliseconds, std::function<void()> step);
 

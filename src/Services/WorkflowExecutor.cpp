@@ -238,7 +238,16 @@ void WorkflowExecutor::perform(const WorkflowExecutionCommand& command)
         if (!m_environment.copyForPaste(paste->text)) {
             complete(WorkflowStepError::Code::fileWriteUnknown);
         } else if (const auto pasteKey = WorkflowShortcut::parse(QStringLiteral("command+v"), false)) {
-            complete(m_environment.post(*pasteKey));
+            if (const std::optional<WorkflowStepError> failure = m_environment.post(*pasteKey)) {
+                complete(failure);
+            } else if (m_environment.afterPasteTaken) {
+                // The program fetches the text only after the keys reached it: a key of the next
+                // step sent at once would overtake it.
+                m_run->waiting = true;
+                m_environment.afterPasteTaken([resumeAfter] { resumeAfter(std::nullopt); });
+            } else {
+                complete(std::nullopt);
+            }
         } else {
             complete(WorkflowStepError::Code::featureUnsupported);
         }

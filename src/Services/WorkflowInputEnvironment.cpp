@@ -49,6 +49,8 @@ WorkflowStepError WorkflowInputEnvironment::keyFailure(KeyPostError error)
     switch (error) {
     case KeyPostError::unavailable:
         return WorkflowStepError::Code::featureUnsupported;
+    case KeyPostError::ownWindowFocused:
+        return WorkflowStepError(FailureTexts::reason(FailureText::stepOwnWindowFocused));
     case KeyPostError::unknownKeyCode:
     case KeyPostError::keyNotOnKeyboard:
         break;
@@ -78,6 +80,13 @@ WorkflowInputEnvironment WorkflowInputEnvironment::live(const Layers& layers)
     environment.copy = [clipboard](const QString& text) { return clipboard && clipboard->writeText(text); };
     environment.copyForPaste = [clipboard](const QString& text) {
         return clipboard && clipboard->writeConcealedText(text);
+    };
+    environment.afterPasteTaken = [clipboard](std::function<void()> taken) {
+        if (clipboard) {
+            clipboard->whenTextTaken(TextClipboard::kPasteTakenBoundMilliseconds, std::move(taken));
+        } else {
+            taken();
+        }
     };
     environment.post = [keys](const WorkflowShortcut& shortcut) -> std::optional<WorkflowStepError> {
         if (!keys) {

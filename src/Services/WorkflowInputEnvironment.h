@@ -30,6 +30,9 @@ struct WorkflowInputEnvironment {
     std::function<bool(const QString&)> copyForPaste;
     // Presses a key combination in the program in front; no value when it was sent.
     std::function<std::optional<WorkflowStepError>(const WorkflowShortcut&)> post;
+    // Calls back once the program pasted into has fetched the text just pasted, or after a short
+    // bound when nobody fetches it; unset, a paste counts as done once its keys are sent.
+    std::function<void(std::function<void()> taken)> afterPasteTaken;
 
     // Every effect goes through the platform layers given (they must outlive the environment): web
     // addresses through `desktop`, applications through `applications`, keys and the clipboard

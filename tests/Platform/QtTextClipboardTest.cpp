@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QTest>
 
 #include <optional>
@@ -112,6 +113,62 @@ TEST(QtTextClipboardInnerTest, DISABLED_OnQtsConnection)
     ASSERT_TRUE(own);
     EXPECT_EQ(own->outcome, Outcome::text);
     EXPECT_EQ(own->text, QStringLiteral("own"));
+}
+
+// Another program fetching the text is seen through Qt's own X connection: run on the xcb platform.
+TEST(QtTextClipboardTest, AWaitForThePastedTextEndsWhenAnotherProgramFetchesItOrAtItsBound)
+{
+    if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        GTEST_SKIP() << "runs only from the outer test";
+    }
+    XvfbSession xvfb;
+    ASSERT_TRUE(xvfb.isRunning()) << xvfb.error().toStdString();
+    const XcbInnerTestRun run = runInnerTestOnXcb(xvfb.display(), "QtTextClipboardTakenInnerTest.*", 60000);
+    EXPECT_TRUE(run.passedOne()) << run.output.toStdString();
+}
+
+TEST(QtTextClipboardTakenInnerTest, DISABLED_OnQtsConnection)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        GTEST_SKIP() << "needs Qt on the xcb platform";
+    }
+    QtTextClipboard clipboard;
+    bool taken = false;
+    const auto waitForTaken = [&taken] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!taken && waited.elapsed() < 10'000) {
+            QTest::qWait(10);
+        }
+        return waited.elapsed();
+    };
+
+    // Nobody asks: the bound ends the wait.
+    ASSERT_TRUE(clipboard.writeConcealedText(QStringLiteral("unasked")));
+    clipboard.whenTextTaken(300, [&taken] { taken = true; });
+    EXPECT_FALSE(taken);
+    EXPECT_GE(waitForTaken(), 300);
+    EXPECT_TRUE(taken);
+
+    // Another program asks: the wait ends then, long before its bound, and the program has the text.
+    ASSERT_TRUE(clipboard.writeConcealedText(QStringLiteral("fetched 文")));
+    taken = false;
+    clipboard.whenTextTaken(60'000, [&taken] { taken = true; });
+    QTest::qWait(200);
+    EXPECT_FALSE(taken) << "nobody has asked yet";
+    QProcess reader;                                          // on the inner run's X server, named by DISPLAY
+    reader.start("xclip", {"-o", "-selection", "clipboard"}); // installed by scripts/setup
+    ASSERT_TRUE(reader.waitForStarted(5000));
+    waitForTaken();
+    EXPECT_TRUE(taken);
+    // The event loop goes on turning: xclip may ask again before it ends.
+    QElapsedTimer finishing;
+    finishing.start();
+    while (reader.state() != QProcess::NotRunning && finishing.elapsed() < 10'000) {
+        QTest::qWait(10);
+    }
+    ASSERT_EQ(reader.state(), QProcess::NotRunning);
+    EXPECT_EQ(QString::fromUtf8(reader.readAllStandardOutput()), QStringLiteral("fetched 文"));
 }
 
 } // namespace

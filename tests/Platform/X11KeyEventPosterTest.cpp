@@ -7,6 +7,8 @@
 
 #include <X11/keysym.h>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kKey1 = 18;
@@ -86,6 +88,41 @@ TEST_F(X11KeyEventPosterTest, ReportsWhatItCannotSend)
     ASSERT_TRUE(withoutXTest.isRunning()) << withoutXTest.error().toStdString();
     X11KeyEventPoster refused(X11Connection::open(withoutXTest.display()));
     EXPECT_EQ(refused.post(KeyChord{MacKeyCode::v, MacModifier::command}), KeyPostError::unavailable);
+}
+
+// A window of this process with the keyboard (its client window inside a window manager's frame,
+// or a window inside that) gets no key: the press is refused, and the next key sent once another
+// program's window has the keyboard is the first to arrive anywhere.
+TEST_F(X11KeyEventPosterTest, NothingIsSentWhileAWindowOfThisProcessHasTheKeyboard)
+{
+    xcb_connection_t* c = m_client->connection();
+    const auto childOf = [c](xcb_window_t parent) {
+        const xcb_window_t window = xcb_generate_id(c);
+        const uint32_t events = XCB_EVENT_MASK_KEY_PRESS;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, parent, 0, 0, 100, 50, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+        xcb_map_window(c, window);
+        return window;
+    };
+    const xcb_window_t frame = m_client->createWindow();
+    const xcb_window_t ours = childOf(frame);
+    m_client->setCardinals(ours, "_NET_WM_PID", XCB_ATOM_CARDINAL, {quint32(getpid())});
+    const xcb_window_t insideOurs = childOf(ours);
+    m_client->setCardinals(m_window, "_NET_WM_PID", XCB_ATOM_CARDINAL, {quint32(getpid()) + 1});
+    m_client->sync();
+
+    X11KeyEventPoster poster(m_connection);
+    for (const xcb_window_t focused : {ours, insideOurs}) {
+        m_client->focus(focused);
+        EXPECT_EQ(poster.post(KeyChord{MacKeyCode::v, MacModifier::command}), KeyPostError::ownWindowFocused);
+        EXPECT_EQ(poster.post(KeyChord{MacKeyCode::returnKey, {}}), KeyPostError::ownWindowFocused);
+    }
+    m_client->focus(m_window);
+    ASSERT_EQ(poster.post(KeyChord{kKey1, {}}), std::nullopt);
+    const auto key = nextKeyPress();
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->event, m_window);
+    EXPECT_EQ(key->detail, *m_keymap->keycodeFor(XK_1));
 }
 
 TEST(FakeKeyEventPosterTest, RecordsSentChordsAndFailsAllWhenTold)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using Kind = WorkflowStep::Kind;
@@ -103,6 +105,32 @@ TEST_F(WorkflowExecutorTest, KeyCommandsPauseFirstOthersStartAtOnce)
     EXPECT_TRUE(m_waits->requested.isEmpty());
     EXPECT_EQ(m_system.log, QStringList({"copy c", "open https://example.com/"}));
     EXPECT_EQ(outcome(), WorkflowRunOutcome{});
+}
+
+// A program fetches pasted text only after the paste keys reached it: the next key waits for that.
+TEST_F(WorkflowExecutorTest, AKeyAfterAPasteWaitsUntilThePastedTextIsFetched)
+{
+    m_system.pastesWaitForFetch = true;
+    start(commandOf({{Kind::pasteText, "{query}"}, {Kind::keyboardShortcut, "return"}}), "text");
+    ASSERT_TRUE(fireWait());
+    EXPECT_EQ(m_system.log, QStringList({"paste-copy text", "post command+v"}));
+    EXPECT_TRUE(m_executor.isRunning());
+    ASSERT_TRUE(m_system.fetchPaste);
+    std::exchange(m_system.fetchPaste, nullptr)();
+    EXPECT_EQ(m_system.log, QStringList({"paste-copy text", "post command+v", "post return"}));
+    EXPECT_EQ(outcome(), WorkflowRunOutcome{});
+
+    // Cancelled meanwhile, the run ends once the fetch is over, with nothing more pressed.
+    m_results.clear();
+    m_system.log.clear();
+    start(commandOf({{Kind::pasteText, "x"}, {Kind::keyboardShortcut, "return"}}));
+    ASSERT_TRUE(fireWait());
+    m_executor.cancel();
+    ASSERT_TRUE(m_system.fetchPaste);
+    std::exchange(m_system.fetchPaste, nullptr)();
+    EXPECT_EQ(m_system.log, QStringList({"paste-copy x", "post command+v"}));
+    ASSERT_TRUE(failure());
+    EXPECT_FALSE(m_executor.isRunning());
 }
 
 TEST_F(WorkflowExecutorTest, ImportedCommandsStopBeforeTheirFirstInput)

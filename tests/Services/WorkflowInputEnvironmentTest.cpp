@@ -46,6 +46,10 @@ TEST(WorkflowInputEnvironment, KeysAndClipboardGoThroughThePlatformLayers)
     keys.error = KeyPostError::keyNotOnKeyboard;
     EXPECT_EQ(environment.post(*WorkflowShortcut::parse("tab", true))->code(),
               WorkflowStepError::Code::other);
+    // Refused because one of the program's own windows had the keyboard: said so.
+    keys.error = KeyPostError::ownWindowFocused;
+    EXPECT_EQ(environment.post(*WorkflowShortcut::parse("return", true)),
+              WorkflowStepError(FailureTexts::reason(FailureText::stepOwnWindowFocused)));
 
     // Web addresses go to the desktop; applications start through the installed-applications layer;
     // other local files never open.

@@ -22,6 +22,9 @@ public:
     bool copySucceeds = true;
     QSet<QString> existingApplications; // local paths
     std::optional<WorkflowStepError> postFailure;
+    // Pastes whose text the target has not fetched yet wait here while set; call it to fetch.
+    bool pastesWaitForFetch = false;
+    std::function<void()> fetchPaste;
 
     QStringList log;
     QString clipboard;
@@ -45,6 +48,13 @@ public:
             log.append("post " + shortcut.canonicalValue());
             posted.append(shortcut);
             return postFailure;
+        };
+        env.afterPasteTaken = [this](std::function<void()> taken) {
+            if (pastesWaitForFetch) {
+                fetchPaste = std::move(taken);
+            } else {
+                taken();
+            }
         };
         return env;
     }

@@ -4,6 +4,7 @@
 #include "Services/WorkflowStore.h"
 #include "Support/ArgumentRecorder.h"
 #include "Support/RunningQuorlin.h"
+#include "Support/StoredCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,17 @@ protected:
         return false;
     }
 
+    // Starts the stand-in on the test's X server, writing to the log.
+    void startAssistant(QProcess& assistant, const QStringList& options = {}) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", m_x.display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        assistant.setProcessEnvironment(env);
+        assistant.start(ASSISTANT_STAND_IN, QStringList{m_log} + options);
+        ASSERT_TRUE(assistant.waitForStarted(5000));
+    }
+
     // The stand-in is started by the program under test; it ends with the X server.
     e2e::WindowManagerSession m_windowManager{m_x, m_home};
     QString m_log;
@@ -233,17 +245,46 @@ TEST_F(LauncherRelayEndToEndTest, AfterTheQuestionIsAnsweredTheTextIsPastedIntoT
     EXPECT_FALSE(logLines().contains("return")) << logLines().join('|').toStdString();
 }
 
+// A command that pastes and then presses Return, run into a program that fetches the pasted text
+// only a moment after Ctrl+V reached it (as GTK programs do) and handles keys meanwhile: the text
+// arrives before the Return.
+TEST_F(LauncherRelayEndToEndTest, ACommandsReturnAfterAPasteComesAfterTheTextInAProgramThatFetchesLate)
+{
+    ASSERT_TRUE(storeOnlyCommand(m_home.dataFolder(), "user.e2e-paste", "Paste Then Return",
+                                 {{WorkflowStep::Kind::wait, "0.5"},
+                                  {WorkflowStep::Kind::pasteText, "{query}"},
+                                  {WorkflowStep::Kind::keyboardShortcut, "return"}},
+                                 {"pz"}));
+    QProcess assistant;
+    startAssistant(assistant, {"fetch-late"});
+    ASSERT_TRUE(waitForLog("started"));
+    // Under the window manager the new window has the keyboard; the panel gives it back on hiding.
+    ASSERT_TRUE(e2e::waitUntil([&] {
+        return e2e::xdotoolLines(m_x.display(), {"getwindowfocus", "getwindowname"}) ==
+               QStringList{"Assistant Stand-in"};
+    }));
+
+    RunningQuorlin quorlin(m_x, m_home);
+    openPanel(quorlin);
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "pz zq"}));
+    ASSERT_EQ(quorlin.firstRowFor("pz zq"), "Paste Then Return") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+
+    ASSERT_TRUE(waitForLog("return")) << logLines().join('|').toStdString() << quorlin.output().toStdString();
+    ASSERT_TRUE(waitForLog("text zq"))
+        << logLines().join('|').toStdString() << quorlin.output().toStdString();
+    const QStringList lines = logLines();
+    EXPECT_LT(lines.indexOf("text zq"), lines.indexOf("return")) << lines.join('|').toStdString();
+    EXPECT_TRUE(quorlin.waitForText("launcher status: コマンドを実行しました"))
+        << quorlin.output().toStdString();
+}
+
 // Restarting from the row's menu closes the running assistant and starts it again: a second window
 // of it shows up in the window manager's list.
 TEST_F(LauncherRelayEndToEndTest, RestartFromTheRowMenuBringsTheAssistantBack)
 {
     QProcess assistant;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", m_x.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    assistant.setProcessEnvironment(env);
-    assistant.start(ASSISTANT_STAND_IN, {m_log});
-    ASSERT_TRUE(assistant.waitForStarted(5000));
+    startAssistant(assistant);
     ASSERT_TRUE(waitForLog("started"));
 
     RunningQuorlin quorlin(m_x, m_home);

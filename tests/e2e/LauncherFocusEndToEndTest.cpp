@@ -45,6 +45,42 @@ protected:
         return panel != 0 && waitForFocus(panel) ? panel : 0;
     }
 
+    bool chatGPTCommandIsStored() const
+    {
+        const QList<WorkflowDefinition> workflows = WorkflowStore(m_home.dataFolder()).workflows();
+        return std::any_of(workflows.cbegin(), workflows.cend(), [](const WorkflowDefinition& workflow) {
+            return workflow.id == "quorlin.default.chatgpt-search";
+        });
+    }
+
+    // Chooses "ChatGPTへ渡す" on the settings window's command page and presses Delete: returns the
+    // question "「ChatGPTへ渡す」を削除しますか？" once it has the keyboard, 0 when it did not come.
+    unsigned long askToDeleteTheChatGPTCommand(RunningQuorlin& quorlin)
+    {
+        if (!quorlin.process().waitForStarted(5000) || !quorlin.waitForText("applications indexed") ||
+            !quorlin.waitForText("settings window \"") ||
+            !quorlin.clickControl("settings-sidebar-commands")) {
+            return 0;
+        }
+        bool shown = false;
+        for (int row = 0; row < 4 && !shown; ++row) {
+            const qsizetype from = quorlin.output().size();
+            if (!quorlin.clickControl(QStringLiteral("builder-row-%1").arg(row))) {
+                return 0;
+            }
+            shown = quorlin.waitForTextAt("builder shows \"ChatGPTへ渡す\"", from, 3000).has_value();
+        }
+        if (!shown || !chatGPTCommandIsStored()) {
+            return 0;
+        }
+        const QList<unsigned long> before = e2e::programWindows(m_x.display());
+        if (!runXdotool(m_x.display(), {"key", "Delete"})) {
+            return 0;
+        }
+        const unsigned long question = waitForNewWindow(before);
+        return question != 0 && waitForFocus(question) ? question : 0;
+    }
+
     // The site the questions below are about, registered before the program starts.
     void registerZebrasite()
     {
@@ -301,32 +337,8 @@ TEST_F(LauncherFocusEndToEndTest, TheHotKeyOverAQuestionOfTheSettingsWindowGives
     // before it would paste anything anywhere.
     const RefusingXdgOpen refusing;
     RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
-    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
-    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.waitForText("settings window \"")) << quorlin.output().toStdString();
-    ASSERT_TRUE(quorlin.clickControl("settings-sidebar-commands")) << quorlin.output().toStdString();
-    bool shown = false;
-    for (int row = 0; row < 4 && !shown; ++row) {
-        const qsizetype from = quorlin.output().size();
-        ASSERT_TRUE(quorlin.clickControl(QStringLiteral("builder-row-%1").arg(row)))
-            << quorlin.output().toStdString();
-        shown = quorlin.waitForTextAt("builder shows \"ChatGPTへ渡す\"", from, 3000).has_value();
-    }
-    ASSERT_TRUE(shown) << quorlin.output().toStdString();
-    const QString stored = "quorlin.default.chatgpt-search";
-    const auto isStored = [&] {
-        const QList<WorkflowDefinition> workflows = WorkflowStore(m_home.dataFolder()).workflows();
-        return std::any_of(workflows.cbegin(), workflows.cend(),
-                           [&stored](const WorkflowDefinition& workflow) { return workflow.id == stored; });
-    };
-    ASSERT_TRUE(isStored());
-
-    // Delete on the chosen row asks first.
-    const QList<unsigned long> before = e2e::programWindows(m_x.display());
-    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Delete"}));
-    const unsigned long question = waitForNewWindow(before);
+    const unsigned long question = askToDeleteTheChatGPTCommand(quorlin);
     ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
-    ASSERT_TRUE(waitForFocus(question)) << quorlin.output().toStdString();
 
     const unsigned long panel = openPanel();
     ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
@@ -343,7 +355,39 @@ TEST_F(LauncherFocusEndToEndTest, TheHotKeyOverAQuestionOfTheSettingsWindowGives
 
     // The question is still there, unanswered; the command too.
     EXPECT_TRUE(e2e::programWindows(m_x.display()).contains(question));
-    EXPECT_TRUE(isStored());
+    EXPECT_TRUE(chatGPTCommandIsStored());
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
+}
+
+// The same question has the keyboard back once the panel hides after "gpt hello" runs: the browser
+// takes the address but shows no window, so the command's paste and Return would press the
+// question's "削除". No key is sent into a window of the program: the command stops at its paste
+// step with the reason, and the command, the question and the history all stay.
+TEST_F(LauncherFocusEndToEndTest, ACommandsKeysNeverReachAQuestionOfTheSettingsWindow)
+{
+    const ArgumentRecorder browser(m_home, "fake-browser");
+    browser.installAsDefaultBrowser(m_home);
+    RunningQuorlin quorlin(m_x, m_home, {"--ui-testing-show-settings"});
+    const unsigned long question = askToDeleteTheChatGPTCommand(quorlin);
+    ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
+
+    ASSERT_NE(openPanel(), 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "gpt hello"}));
+    EXPECT_EQ(quorlin.firstRowFor("gpt hello"), "ChatGPTへ渡す") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    EXPECT_EQ(browser.recorded().trimmed(), "https://chatgpt.com/") << quorlin.output().toStdString();
+
+    const QString reason = "3番目「入力文を貼り付ける」で停止しました。"
+                           "Quorlinのウインドウが前面にあったため、キー操作を送りませんでした。";
+    EXPECT_TRUE(quorlin.waitForText("launcher status: " + reason, 20000)) << quorlin.output().toStdString();
+    QThread::msleep(800); // for the picture of the alert that says so
+    EXPECT_TRUE(
+        e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/command-stopped-own-window-ja.png"));
+    const QString history = m_home.dataFolder() + "/activity-history.json";
+    EXPECT_TRUE(e2e::waitUntil([&] { return QString::fromUtf8(readWholeFile(history)).contains(reason); }))
+        << readWholeFile(history).toStdString();
+    EXPECT_TRUE(e2e::programWindows(m_x.display()).contains(question));
+    EXPECT_TRUE(chatGPTCommandIsStored());
     EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
 }
 

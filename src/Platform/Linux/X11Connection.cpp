@@ -182,6 +182,32 @@ X11Connection::properties(const std::vector<PropertyRequest>& requests)
     return values;
 }
 
+QList<quint32> X11Connection::keyboardWindowAncestry()
+{
+    xcb_get_input_focus_reply_t* focus =
+        xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+    quint32 window = focus ? focus->focus : XCB_NONE;
+    std::free(focus);
+    if (window == XCB_INPUT_FOCUS_POINTER_ROOT) {
+        xcb_query_pointer_reply_t* pointer =
+            xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+        window = pointer ? pointer->child : XCB_NONE;
+        std::free(pointer);
+    }
+    QList<quint32> ancestry;
+    while (window != XCB_NONE && window != m_root) {
+        ancestry.append(window);
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        if (!tree) {
+            return {}; // gone meanwhile: nothing certain to say about it
+        }
+        window = tree->parent;
+        std::free(tree);
+    }
+    return ancestry;
+}
+
 void X11Connection::flush()
 {
     xcb_flush(m_connection);

@@ -62,6 +62,11 @@ public:
     // property. The values come in the order of the requests.
     std::vector<PropertyValue> properties(const std::vector<PropertyRequest>& requests);
 
+    // The window that receives typed keys (under a pointer-root focus, the top-level under the
+    // pointer) followed by each of its parents up to, not including, the root window; empty when
+    // no window has the keyboard or the server does not answer.
+    QList<quint32> keyboardWindowAncestry();
+
     void flush();
     // Waits until the server has handled every request sent so far.
     void sync();

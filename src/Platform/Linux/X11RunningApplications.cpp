@@ -66,23 +66,8 @@ quint32 X11RunningApplications::activeWindow()
         return 0; // the window manager keeps the property and says nothing is active
     }
     // No window manager to ask: the top-level window holding the keyboard focus is in front.
-    xcb_connection_t* c = m_connection->xcb();
-    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-    quint32 window = focus ? focus->focus : 0;
-    std::free(focus);
-    while (window > XCB_INPUT_FOCUS_POINTER_ROOT && window != m_connection->root()) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
-        const quint32 parent = tree ? tree->parent : 0;
-        std::free(tree);
-        if (parent == 0) {
-            return 0;
-        }
-        if (parent == m_connection->root()) {
-            return window;
-        }
-        window = parent;
-    }
-    return 0;
+    const QList<quint32> ancestry = m_connection->keyboardWindowAncestry();
+    return ancestry.isEmpty() ? 0 : ancestry.last();
 }
 
 bool X11RunningApplications::supports(const char* atomName)
