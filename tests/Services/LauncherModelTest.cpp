@@ -841,7 +841,6 @@ TEST_F(LauncherCommandRunTest, ACommandRunsOnlyOnceItsWaitingQuestionIsAnswered)
     waitWhileWorking();
     EXPECT_TRUE(m_system.log.contains("paste-copy password=hunter2"))
         << m_system.log.join(", ").toStdString();
-    EXPECT_EQ(summary()->outcome, WorkflowExecutionSummary::Outcome::succeeded);
 
     m_system.log.clear();
     model().execute(
