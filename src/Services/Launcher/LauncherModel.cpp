@@ -814,45 +814,49 @@ bool LauncherModel::readyToSaveScheduleEdit(const QString& urlString)
     return true;
 }
 
-void LauncherModel::saveReminderEdit(const ReminderEditDraft& draft)
+void LauncherModel::saveScheduleEditOnceAsked(const QString& title, const QString& urlString,
+                                              std::function<void()> reopen, std::function<void()> save)
 {
     QPointer<LauncherModel> self(this);
-    askIfSecret(draft.title, [self, draft](bool confirmed) {
+    askIfSecret(title, [self, urlString, reopen = std::move(reopen), save = std::move(save)](bool confirmed) {
         if (!self) {
             return;
         }
         if (!confirmed) {
             // Not saved: the editor comes back with what the user typed.
             self->discardPendingEditors();
-            self->m_pendingReminderEdit = draft;
-            self->m_pendingReminderEdit->id = QUuid::createUuid();
-            emit self->pendingReminderEditChanged();
+            reopen();
             return;
         }
-        if (self->readyToSaveScheduleEdit(draft.urlString)) {
-            self->m_scheduleEdits->saveReminder(draft, self->scheduleReport());
+        if (self->readyToSaveScheduleEdit(urlString)) {
+            save();
         }
     });
 }
 
+void LauncherModel::saveReminderEdit(const ReminderEditDraft& draft)
+{
+    // Both run only while the model lives.
+    saveScheduleEditOnceAsked(
+        draft.title, draft.urlString,
+        [this, draft] {
+            m_pendingReminderEdit = draft;
+            m_pendingReminderEdit->id = QUuid::createUuid();
+            emit pendingReminderEditChanged();
+        },
+        [this, draft] { m_scheduleEdits->saveReminder(draft, scheduleReport()); });
+}
+
 void LauncherModel::saveCalendarEdit(const CalendarEditDraft& draft)
 {
-    QPointer<LauncherModel> self(this);
-    askIfSecret(draft.title, [self, draft](bool confirmed) {
-        if (!self) {
-            return;
-        }
-        if (!confirmed) {
-            self->discardPendingEditors();
-            self->m_pendingCalendarEdit = draft;
-            self->m_pendingCalendarEdit->id = QUuid::createUuid();
-            emit self->pendingCalendarEditChanged();
-            return;
-        }
-        if (self->readyToSaveScheduleEdit(draft.urlString)) {
-            self->m_scheduleEdits->saveCalendar(draft, self->scheduleReport());
-        }
-    });
+    saveScheduleEditOnceAsked(
+        draft.title, draft.urlString,
+        [this, draft] {
+            m_pendingCalendarEdit = draft;
+            m_pendingCalendarEdit->id = QUuid::createUuid();
+            emit pendingCalendarEditChanged();
+        },
+        [this, draft] { m_scheduleEdits->saveCalendar(draft, scheduleReport()); });
 }
 
 namespace {

@@ -279,6 +279,10 @@ private:
     LauncherScheduleEdits::Report scheduleReport();
     // False, with the reason in the status line, when an edited reminder or event cannot be saved now.
     bool readyToSaveScheduleEdit(const QString& urlString);
+    // Saves an edited reminder or event once a secret-looking title is confirmed; a declined one
+    // reopens its editor.
+    void saveScheduleEditOnceAsked(const QString& title, const QString& urlString,
+                                   std::function<void()> reopen, std::function<void()> save);
     // Whether a text may leave the program: answered at once when it holds nothing that looks like a
     // secret (SensitiveTextPolicy), else once the user has answered the question asked for the relay
     // to another application.
