@@ -67,6 +67,7 @@ TEST(LauncherQuestionOrderTest, AStopThatComesWhileAQuestionWaitsIsShownOnceItIs
     EXPECT_EQ(stop->parentWidget(), &panel);
     EXPECT_FALSE(stopClosed);
     clickQuestionButton(stop, "OK");
+    EXPECT_TRUE(stopClosed);
     EXPECT_TRUE(eventually([] { return QtAlertPresenter::shownAlert() == nullptr; }));
 }
 
