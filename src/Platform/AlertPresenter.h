@@ -32,7 +32,8 @@ public:
     virtual ~AlertPresenter() = default;
 
     // The index of the button the user chose, or -1 when the alert was closed otherwise. Waits for the
-    // answer in a loop of its own: only for a caller that nothing run meanwhile can free or rebuild.
+    // answer in a loop of its own: only where no loop of the program's runs yet (a start that is
+    // refused, before the application's loop), so that nothing can be run, freed or rebuilt meanwhile.
     virtual int run(const AlertRequest& request) = 0;
 
     // Shows the alert and returns at once; `answered` gets the same index once the user has chosen,

@@ -824,6 +824,34 @@ TEST_F(LauncherCommandRunTest, SecretLookingInputIsPastedOnlyAfterConfirmation)
     EXPECT_EQ(uses("workflow:user.run"), 1);
 }
 
+// The question waits without holding the program: the run goes on from its answer, with what was
+// chosen, and a model that went meanwhile runs nothing.
+TEST_F(LauncherCommandRunTest, ACommandRunsOnlyOnceItsWaitingQuestionIsAnswered)
+{
+    m_effects->holdConfirm = true;
+    const WorkflowDefinition paste = command({{WorkflowStep::Kind::pasteText, "{query}"}});
+    model().setQuery("run password=hunter2");
+    model().execute(
+        modelRow("workflow:user.run", A::RunWorkflow{paste, "password=hunter2"}, CandidateKind::workflow));
+    ASSERT_TRUE(m_effects->heldConfirm);
+    EXPECT_FALSE(model().isWorking());
+    model().setQuery("something else");
+    EXPECT_TRUE(m_system.log.isEmpty());
+    std::exchange(m_effects->heldConfirm, nullptr)(true);
+    waitWhileWorking();
+    EXPECT_TRUE(m_system.log.contains("paste-copy password=hunter2"))
+        << m_system.log.join(", ").toStdString();
+
+    m_system.log.clear();
+    model().execute(
+        modelRow("workflow:user.run", A::RunWorkflow{paste, "password=hunter2"}, CandidateKind::workflow));
+    ASSERT_TRUE(m_effects->heldConfirm);
+    m_model.reset();
+    std::exchange(m_effects->heldConfirm, nullptr)(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_system.log.isEmpty());
+}
+
 TEST_F(LauncherCommandRunTest, SharedCommandsAreHeldToTheirRules)
 {
     // Breaking a rule: never runs, even when approved before.

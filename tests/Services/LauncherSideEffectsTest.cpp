@@ -254,15 +254,20 @@ TEST_F(PersonalSideEffectsTest, RunningApplicationsAreNamedAndUnknownProcessesLe
 
 TEST_F(PersonalSideEffectsTest, AlertsUseTheFixedButtonsAndMapTheAnswers)
 {
+    std::optional<bool> confirmed;
+    const auto keep = [&confirmed](bool answer) { confirmed = answer; };
     m_alerts.answer = 0;
-    EXPECT_TRUE(m_effects.confirm("Webページを開きますか？", "https://example.com"));
+    m_effects.confirm("Webページを開きますか？", "https://example.com", keep);
+    EXPECT_EQ(confirmed, true);
     m_alerts.answer = 1;
-    EXPECT_FALSE(m_effects.confirm("t", "d"));
+    m_effects.confirm("t", "d", keep);
+    EXPECT_EQ(confirmed, false);
     EXPECT_EQ(m_alerts.shown.at(0).buttons, (QStringList{"実行", "キャンセル"}));
     EXPECT_EQ(m_alerts.shown.at(0).title, "Webページを開きますか？");
 
     m_alerts.answer = 0;
-    EXPECT_TRUE(m_effects.confirmReview("review", "summary", "step 1\nstep 2"));
+    m_effects.confirmReview("review", "summary", "step 1\nstep 2", keep);
+    EXPECT_EQ(confirmed, true);
     EXPECT_EQ(m_alerts.shown.last().style, AlertRequest::Style::warning);
     EXPECT_EQ(m_alerts.shown.last().scrollingText, "step 1\nstep 2");
     EXPECT_EQ(m_alerts.shown.last().scrollingWidth, 460);
@@ -273,7 +278,10 @@ TEST_F(PersonalSideEffectsTest, AlertsUseTheFixedButtonsAndMapTheAnswers)
          {std::pair{0, std::optional<bool>(false)}, std::pair{1, std::optional<bool>(true)},
           std::pair{2, std::optional<bool>()}, std::pair{-1, std::optional<bool>()}}) {
         m_alerts.answer = answer;
-        EXPECT_EQ(m_effects.chooseSubmissionMode("ChatGPT", long1000), expected);
+        std::optional<std::optional<bool>> chosen;
+        m_effects.chooseSubmissionMode("ChatGPT", long1000,
+                                       [&chosen](std::optional<bool> submit) { chosen = submit; });
+        EXPECT_EQ(chosen, std::optional<std::optional<bool>>(expected)) << answer;
     }
     EXPECT_EQ(m_alerts.shown.last().title, "ChatGPTへどう渡しますか？");
     EXPECT_EQ(m_alerts.shown.last().detail.size(), 240);
@@ -283,7 +291,8 @@ TEST_F(PersonalSideEffectsTest, AlertsUseTheFixedButtonsAndMapTheAnswers)
     // is one, and none is cut in half.
     const QString flag = QString::fromUtf8("🇯🇵");
     const QString wave = QString::fromUtf8("👋🏽");
-    m_effects.chooseSubmissionMode("ChatGPT", flag.repeated(150) + wave.repeated(150));
+    m_effects.chooseSubmissionMode("ChatGPT", flag.repeated(150) + wave.repeated(150),
+                                   [](std::optional<bool>) {});
     EXPECT_EQ(m_alerts.shown.last().detail, flag.repeated(150) + wave.repeated(90));
 }
 
@@ -311,32 +320,50 @@ TEST_F(PersonalSideEffectsTest, TheEnglishInterfaceGivesEnglishButtons)
 {
     m_defaults.setString("appLanguage", "en");
     m_alerts.answer = 1;
-    m_effects.confirm("t", "d");
+    m_effects.confirm("t", "d", [](bool) {});
     EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"Run", "Cancel"}));
-    m_effects.chooseSubmissionMode("ChatGPT", "text");
+    m_effects.chooseSubmissionMode("ChatGPT", "text", [](std::optional<bool>) {});
     EXPECT_EQ(m_alerts.shown.last().title, "How should Quorlin pass this to ChatGPT?");
     EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"Paste and stop", "Paste and submit", "Cancel"}));
     m_effects.presentFailure("t", "d", QUrl("settings://x"));
     EXPECT_EQ(m_alerts.shown.last().buttons, (QStringList{"Open System Settings", "Close"}));
 }
 
-TEST_F(PersonalSideEffectsTest, ASecondAlertWhileOneIsOpenIsRefusedWithoutShowing)
+// A question returns at once and waits on screen; whatever comes meanwhile (a command that stopped,
+// another question) is shown after it, in the order it came, each answered once.
+TEST_F(PersonalSideEffectsTest, AlertsThatComeWhileAQuestionWaitsAreShownOnceItIsAnswered)
 {
-    std::optional<bool> nestedConfirm;
-    std::optional<bool> nestedChoice = true;
-    m_alerts.whileShown = [&] {
-        EXPECT_TRUE(m_effects.isPresentingActionDialog());
-        nestedConfirm = m_effects.confirm("second", "d");
-        nestedChoice = m_effects.chooseSubmissionMode("x", "y");
-        m_effects.presentFailure("third", "d", QUrl("settings://x"));
-    };
-    m_alerts.answer = 0;
-    EXPECT_TRUE(m_effects.confirm("first", "d"));
-    EXPECT_EQ(nestedConfirm, false);
-    EXPECT_EQ(nestedChoice, std::nullopt);
-    EXPECT_EQ(m_alerts.shown.size(), 1);
-    EXPECT_TRUE(m_desktop.opened.isEmpty());
+    m_alerts.holdAnswers = true;
+    QStringList heard;
+    m_effects.confirm("Webページを開きますか？", "https://mail.example.com",
+                      [&heard](bool confirmed) { heard.append(confirmed ? "open" : "keep"); });
+    EXPECT_TRUE(heard.isEmpty()) << "the question waited for its answer";
+    EXPECT_TRUE(m_effects.isPresentingActionDialog());
+    m_effects.presentFailure("コマンドが途中で止まりました", "1番目「承認済みスクリプト」で停止しました",
+                             std::nullopt, [&heard] { heard.append("stop told"); });
+    m_effects.chooseSubmissionMode("ChatGPT", "text", [&heard](std::optional<bool> submit) {
+        heard.append(submit ? "submit" : "cancelled");
+    });
+    ASSERT_EQ(m_alerts.shown.size(), 1) << "an alert was shown over the question";
+
+    ASSERT_TRUE(m_alerts.answerNext(0));
+    EXPECT_EQ(heard, QStringList{"open"});
+    ASSERT_EQ(m_alerts.shown.size(), 2);
+    EXPECT_EQ(m_alerts.shown.at(1).title, "コマンドが途中で止まりました");
+    EXPECT_TRUE(m_alerts.shown.at(1).activatesProgram);
+
+    ASSERT_TRUE(m_alerts.answerNext(0));
+    ASSERT_EQ(m_alerts.shown.size(), 3);
+    EXPECT_EQ(m_alerts.shown.at(2).title, "ChatGPTへどう渡しますか？");
+    // A box that went with its window unanswered counts as closed, and frees the way.
+    ASSERT_TRUE(m_alerts.answerNext(-1));
+    EXPECT_EQ(heard, (QStringList{"open", "stop told", "cancelled"}));
     EXPECT_FALSE(m_effects.isPresentingActionDialog());
+    EXPECT_FALSE(m_alerts.answerNext(0));
+
+    // With nothing shown, the next alert shows at once.
+    m_effects.presentNotice("notice", "detail");
+    EXPECT_EQ(m_alerts.shown.size(), 4);
 }
 
 TEST_F(PersonalSideEffectsTest, PreferredStringsComeFromTheDefaults)

@@ -27,13 +27,38 @@ public:
         return answer;
     }
 
-    // Answered at once, as `run` is, unless the context went while the alert was "on screen".
+    // Answered at once, as `run` is, unless the context went while the alert was "on screen". With
+    // `holdAnswers` the alert stays "on screen" until the test answers it through `answerNext`.
     void open(const AlertRequest& request, QObject* context, std::function<void(int)> answered) override
     {
         const QPointer<QObject> guard(context);
+        if (holdAnswers) {
+            shown.append(request);
+            waiting.append([guard, answered = std::move(answered)](int chosen) {
+                if (guard && answered) {
+                    answered(chosen);
+                }
+            });
+            return;
+        }
         const int chosen = run(request);
         if (guard && answered) {
             answered(chosen);
         }
+    }
+
+    bool holdAnswers = false;
+    // The held alerts' answers, oldest first.
+    QList<std::function<void(int)>> waiting;
+
+    // Answers the oldest held alert with the given button; false when none waits.
+    bool answerNext(int chosen)
+    {
+        if (waiting.isEmpty()) {
+            return false;
+        }
+        const std::function<void(int)> next = waiting.takeFirst();
+        next(chosen);
+        return true;
     }
 };

@@ -125,20 +125,30 @@ public:
         }
         return std::nullopt;
     }
-    bool confirm(const QString& title, const QString& detail) override
+    // The questions are answered at once, as the test set them; with `holdConfirm` a confirmation
+    // waits until the test answers it through `heldConfirm`, as the user answers later.
+    bool holdConfirm = false;
+    std::function<void(bool)> heldConfirm;
+    void confirm(const QString& title, const QString& detail, std::function<void(bool)> answered) override
     {
         alert(QStringLiteral("confirm"), title, detail);
-        return confirmAnswer;
+        if (holdConfirm) {
+            heldConfirm = std::move(answered);
+            return;
+        }
+        answered(confirmAnswer);
     }
-    bool confirmReview(const QString& title, const QString& summary, const QString&) override
+    void confirmReview(const QString& title, const QString& summary, const QString&,
+                       std::function<void(bool)> answered) override
     {
         alert(QStringLiteral("review"), title, summary);
-        return reviewAnswer;
+        answered(reviewAnswer);
     }
-    std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) override
+    void chooseSubmissionMode(const QString& targetName, const QString& text,
+                              std::function<void(std::optional<bool>)> answered) override
     {
         alert(QStringLiteral("submission"), targetName, text);
-        return submissionAnswer;
+        answered(submissionAnswer);
     }
     void presentFailure(const QString& title, const QString& detail, const std::optional<QUrl>& settingsURL,
                         std::function<void()> closed = {}) override

@@ -106,6 +106,21 @@ protected:
         ASSERT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
     }
 
+    // The command "slw", whose one step runs an approved script that outlives its time limit.
+    void registerSlowScriptCommand()
+    {
+        QFile script(m_home.dataFolder() + "/Scripts/slow.sh");
+        ASSERT_TRUE(QDir().mkpath(m_home.dataFolder() + "/Scripts"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec sleep 60\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        WorkflowDefinition slow =
+            makeCommand("user.slow", "Slow Script", {{WorkflowStep::Kind::runApprovedScript, "slow.sh"}});
+        slow.keywords = {"slw"};
+        ASSERT_EQ(WorkflowStore(m_home.dataFolder()).add(slow), std::nullopt);
+    }
+
     // A shown window of the program that is not among `known`; 0 when none came.
     unsigned long waitForNewWindow(const QList<unsigned long>& known)
     {
@@ -226,16 +241,7 @@ TEST_F(LauncherFocusEndToEndTest, TheHotKeyWhileTheQuestionWaitsBringsTheQuestio
 // alert the user sees; the stopped script ends meanwhile, and the program goes on.
 TEST_F(LauncherFocusEndToEndTest, AScriptStoppedAtItsTimeLimitIsToldAndTheHotKeyBringsTheAlertForward)
 {
-    QFile script(m_home.dataFolder() + "/Scripts/slow.sh");
-    ASSERT_TRUE(QDir().mkpath(m_home.dataFolder() + "/Scripts"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 60\n");
-    script.close();
-    ASSERT_TRUE(script.setPermissions(script.permissions() | QFile::ExeOwner));
-    WorkflowDefinition slow =
-        makeCommand("user.slow", "Slow Script", {{WorkflowStep::Kind::runApprovedScript, "slow.sh"}});
-    slow.keywords = {"slw"};
-    ASSERT_EQ(WorkflowStore(m_home.dataFolder()).add(slow), std::nullopt);
+    registerSlowScriptCommand();
 
     RunningQuorlin quorlin(m_x, m_home);
     ASSERT_TRUE(quorlin.process().waitForStarted(5000));
@@ -262,6 +268,47 @@ TEST_F(LauncherFocusEndToEndTest, AScriptStoppedAtItsTimeLimitIsToldAndTheHotKey
     QThread::msleep(3000);
     EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
     EXPECT_NE(openPanel(), 0UL) << quorlin.output().toStdString();
+}
+
+// A command that stops while a question waits over the panel is told once the question is answered:
+// the question waits without holding the program, and the stop comes after it, never dropped.
+TEST_F(LauncherFocusEndToEndTest, AStopThatComesWhileAQuestionWaitsIsToldOnceItIsAnswered)
+{
+    registerSlowScriptCommand();
+    registerZebrasite();
+
+    RunningQuorlin quorlin(m_x, m_home);
+    ASSERT_TRUE(quorlin.process().waitForStarted(5000));
+    ASSERT_TRUE(quorlin.waitForText("applications indexed")) << quorlin.output().toStdString();
+    const unsigned long first = openPanel();
+    ASSERT_NE(first, 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "slw x"}));
+    ASSERT_EQ(quorlin.firstRowFor("slw x"), "Slow Script") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    ASSERT_TRUE(quorlin.waitForPanel(false)) << quorlin.output().toStdString();
+
+    const unsigned long panel = openPanel();
+    ASSERT_NE(panel, 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"type", "--delay", "60", "zebrasite"}));
+    ASSERT_EQ(quorlin.firstRowFor("zebrasite"), "zebrasite") << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    const unsigned long question = waitForNewWindow({panel});
+    ASSERT_NE(question, 0UL) << quorlin.output().toStdString();
+    ASSERT_TRUE(waitOnTopWithKeys(question, panel)) << quorlin.output().toStdString();
+
+    // The time limit is ten seconds; the stop waits behind the question.
+    ASSERT_TRUE(quorlin.waitForText("1番目「承認済みスクリプト」で停止しました", 30000))
+        << quorlin.output().toStdString();
+    EXPECT_EQ(waitForNewWindowWithin({panel, question}, 1000), 0UL) << "the stop came over the question";
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Escape"}));
+    const unsigned long stop = waitForNewWindow({panel, question});
+    ASSERT_NE(stop, 0UL) << "the stop was never told: " << quorlin.output().toStdString();
+    EXPECT_FALSE(e2e::programWindows(m_x.display()).contains(question));
+    ASSERT_TRUE(waitForFocus(stop)) << quorlin.output().toStdString();
+    ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
+    EXPECT_TRUE(e2e::waitUntil([&] { return !e2e::programWindows(m_x.display()).contains(stop); }))
+        << quorlin.output().toStdString();
+    EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
 }
 
 // With the settings window open behind the panel: after the reminder sheet closes, the next keys are

@@ -565,99 +565,87 @@ void LauncherModel::execute(const SearchCandidate& candidate, const std::optiona
         recorded, candidate.recordedTitle(), CandidateKinds::label(candidate.kind));
 
     const AppSettings& settings = m_services.settings;
-    std::visit(
-        Overloaded{
-            [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
-            [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
-            [this](const CandidateActions::Reveal& a) { revealAndReport(a.url); },
-            [this](const CandidateActions::CopyText& a) {
-                m_sideEffects->copy(a.text);
-                setStatusMessage(text(UiText::copiedToClipboard));
-            },
-            [this](const CandidateActions::InsertText& a) {
-                QPointer<LauncherModel> self(this);
-                m_sideEffects->insertIntoCapturedApplication(
-                    a.text, [self](LauncherTextInsertionOutcome outcome) {
-                        if (!self) {
-                            return;
-                        }
-                        if (outcome == LauncherTextInsertionOutcome::pasted) {
-                            self->hidePanel();
-                            return;
-                        }
-                        self->setStatusMessage(self->text(UiText::copiedAllowPasting));
-                    });
-            },
-            [this, &settings](const CandidateActions::Google& a) {
-                performWebSearch(
-                    SearchEngines::searchURL(settings.searchEngine(), a.text),
-                    SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
-                    a.text);
-            },
-            [this, &settings](const CandidateActions::AISearch& a) {
-                performWebSearch(
-                    AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
-                    AISearchEngines::confirmationTitle(settings.aiSearchEngine(), settings.appLanguage()),
-                    a.text);
-            },
-            [this, &settings](const CandidateActions::OpenWeb& a) {
-                if (settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
-                    !m_sideEffects->confirm(text(UiText::confirmOpenWebPage),
-                                            a.url.toString(QUrl::FullyEncoded))) {
-                    return;
-                }
-                openOrReport(a.url);
-            },
-            [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
-            [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
-            [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
-            // A snippet draft is only counted as a use; the launcher does not save it.
-            [](const CandidateActions::CreateSnippet&) {}, [](const CandidateActions::None&) {},
-            // The program always composes these services; a model tested alone may go without.
-            // A text that looks like a secret is asked about as such, in place of the plain
-            // question: one question, never two.
-            [this, &settings](const CandidateActions::AppendToNotion& a) {
-                if (m_captures &&
-                    (SensitiveTextPolicy::shouldExclude(a.text)
-                         ? confirmedIfSecret(a.text)
-                         : m_sideEffects->confirm(settings.appLanguage().text(UiText::confirmSaveToNotion,
-                                                                              {settings.notionTargetName()}),
-                                                  a.text))) {
-                    captureText(a.text, true);
-                }
-            },
-            [this](const CandidateActions::CreateAppleNote& a) {
-                if (m_captures &&
-                    (SensitiveTextPolicy::shouldExclude(a.text)
-                         ? confirmedIfSecret(a.text)
-                         : m_sideEffects->confirm(text(UiText::confirmSaveAppleNote), a.text))) {
-                    captureText(a.text, false);
-                }
-            },
-            [this](const CandidateActions::RelayToApplication& a) { relayToApplication(a.request); },
-            // Reminders and events open their editor, prefilled; the panel stays.
-            [this](const CandidateActions::CreateReminder& a) {
-                if (!m_scheduleEdits) {
-                    return;
-                }
-                discardPendingEditors();
-                m_pendingReminderEdit = m_scheduleEdits->reminderEdit(a.draft);
-                emit pendingReminderEditChanged();
-            },
-            [this](const CandidateActions::CreateCalendarEvent& a) {
-                if (!m_scheduleEdits) {
-                    return;
-                }
-                discardPendingEditors();
-                m_pendingCalendarEdit = m_scheduleEdits->calendarEdit(a.draft);
-                emit pendingCalendarEditChanged();
-            },
-            [this, &historyID](const CandidateActions::RunWorkflow& a) {
-                runWorkflow(a.workflow, a.input, historyID);
-            },
-            [](const CandidateActions::QuitApplication&) {}, // handled above
-        },
-        candidate.action);
+    std::visit(Overloaded{
+                   [this](const CandidateActions::OpenApplication& a) { openOrReport(a.url); },
+                   [this](const CandidateActions::OpenFile& a) { openOrReport(a.url); },
+                   [this](const CandidateActions::Reveal& a) { revealAndReport(a.url); },
+                   [this](const CandidateActions::CopyText& a) {
+                       m_sideEffects->copy(a.text);
+                       setStatusMessage(text(UiText::copiedToClipboard));
+                   },
+                   [this](const CandidateActions::InsertText& a) {
+                       QPointer<LauncherModel> self(this);
+                       m_sideEffects->insertIntoCapturedApplication(
+                           a.text, [self](LauncherTextInsertionOutcome outcome) {
+                               if (!self) {
+                                   return;
+                               }
+                               if (outcome == LauncherTextInsertionOutcome::pasted) {
+                                   self->hidePanel();
+                                   return;
+                               }
+                               self->setStatusMessage(self->text(UiText::copiedAllowPasting));
+                           });
+                   },
+                   [this, &settings](const CandidateActions::Google& a) {
+                       performWebSearch(
+                           SearchEngines::searchURL(settings.searchEngine(), a.text),
+                           SearchEngines::confirmationTitle(settings.searchEngine(), settings.appLanguage()),
+                           a.text);
+                   },
+                   [this, &settings](const CandidateActions::AISearch& a) {
+                       performWebSearch(AISearchEngines::searchURL(settings.aiSearchEngine(), a.text),
+                                        AISearchEngines::confirmationTitle(settings.aiSearchEngine(),
+                                                                           settings.appLanguage()),
+                                        a.text);
+                   },
+                   [this](const CandidateActions::OpenWeb& a) { performOpenWeb(a.url); },
+                   [this](const CandidateActions::CreateWorkflow& a) { performCreateWorkflow(a.workflow); },
+                   [this](const CandidateActions::ShowSettings&) { emit settingsRequested(); },
+                   [this](const CandidateActions::ClearClipboardHistory&) { performClearClipboardHistory(); },
+                   // A snippet draft is only counted as a use; the launcher does not save it.
+                   [](const CandidateActions::CreateSnippet&) {}, [](const CandidateActions::None&) {},
+                   [this](const CandidateActions::AppendToNotion& a) { askThenCapture(a.text, true); },
+                   [this](const CandidateActions::CreateAppleNote& a) { askThenCapture(a.text, false); },
+                   [this](const CandidateActions::RelayToApplication& a) { relayToApplication(a.request); },
+                   // Reminders and events open their editor, prefilled; the panel stays.
+                   [this](const CandidateActions::CreateReminder& a) {
+                       if (!m_scheduleEdits) {
+                           return;
+                       }
+                       discardPendingEditors();
+                       m_pendingReminderEdit = m_scheduleEdits->reminderEdit(a.draft);
+                       emit pendingReminderEditChanged();
+                   },
+                   [this](const CandidateActions::CreateCalendarEvent& a) {
+                       if (!m_scheduleEdits) {
+                           return;
+                       }
+                       discardPendingEditors();
+                       m_pendingCalendarEdit = m_scheduleEdits->calendarEdit(a.draft);
+                       emit pendingCalendarEditChanged();
+                   },
+                   [this, &historyID](const CandidateActions::RunWorkflow& a) {
+                       runWorkflow(a.workflow, a.input, historyID);
+                   },
+                   [](const CandidateActions::QuitApplication&) {}, // handled above
+               },
+               candidate.action);
+}
+
+void LauncherModel::performOpenWeb(const QUrl& url)
+{
+    if (m_services.settings.webExecutionPolicy() != AppSettings::ExternalActionPolicy::askEveryTime) {
+        openOrReport(url);
+        return;
+    }
+    QPointer<LauncherModel> self(this);
+    m_sideEffects->confirm(text(UiText::confirmOpenWebPage), url.toString(QUrl::FullyEncoded),
+                           [self, url](bool confirmed) {
+                               if (self && confirmed) {
+                                   self->openOrReport(url);
+                               }
+                           });
 }
 
 void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
@@ -668,35 +656,71 @@ void LauncherModel::performWebSearch(const std::optional<QUrl>& address, const Q
         setStatusMessage(searchAddressFailureMessage(m_services.settings.appLanguage()));
         return;
     }
-    if (m_services.settings.webExecutionPolicy() == AppSettings::ExternalActionPolicy::askEveryTime &&
-        !m_sideEffects->confirm(confirmationTitle, text)) {
+    if (m_services.settings.webExecutionPolicy() != AppSettings::ExternalActionPolicy::askEveryTime) {
+        openOrReport(*address, preferredSearchBrowserURL());
         return;
     }
-    openOrReport(*address, preferredSearchBrowserURL());
+    QPointer<LauncherModel> self(this);
+    m_sideEffects->confirm(confirmationTitle, text, [self, url = *address](bool confirmed) {
+        if (self && confirmed) {
+            self->openOrReport(url, self->preferredSearchBrowserURL());
+        }
+    });
 }
 
 void LauncherModel::performCreateWorkflow(const WorkflowDefinition& workflow)
 {
     const QString detail = text(UiText::reviewKeywords) + workflow.keywords.join(QStringLiteral(", ")) +
                            QLatin1Char('\n') + workflow.description;
-    if (!m_sideEffects->confirm(text(UiText::confirmCreateCommand), detail)) {
-        return;
-    }
-    const std::optional<WorkflowStoreError> error = m_services.workflowStore.add(workflow);
-    if (!error || error->commandWasSaved()) {
-        refresh();
-    }
-    setStatusMessage(error ? error->errorDescription(m_services.settings.appLanguage())
-                           : text(UiText::commandSaved));
+    QPointer<LauncherModel> self(this);
+    m_sideEffects->confirm(text(UiText::confirmCreateCommand), detail, [self, workflow](bool confirmed) {
+        if (!self || !confirmed) {
+            return;
+        }
+        const std::optional<WorkflowStoreError> error = self->m_services.workflowStore.add(workflow);
+        if (!error || error->commandWasSaved()) {
+            self->refresh();
+        }
+        self->setStatusMessage(error ? error->errorDescription(self->m_services.settings.appLanguage())
+                                     : self->text(UiText::commandSaved));
+    });
 }
 
 void LauncherModel::performClearClipboardHistory()
 {
-    if (!m_sideEffects->confirm(text(UiText::confirmClearClipboardHistory), text(UiText::cannotBeUndone))) {
+    QPointer<LauncherModel> self(this);
+    m_sideEffects->confirm(text(UiText::confirmClearClipboardHistory), text(UiText::cannotBeUndone),
+                           [self](bool confirmed) {
+                               if (self && confirmed) {
+                                   self->m_services.clipboardStore.clear();
+                                   self->setStatusMessage(self->text(UiText::clipboardHistoryCleared));
+                               }
+                           });
+}
+
+void LauncherModel::askThenCapture(const QString& text, bool toNotion)
+{
+    // The program always composes these services; a model tested alone may go without.
+    if (!m_captures) {
         return;
     }
-    m_services.clipboardStore.clear();
-    setStatusMessage(text(UiText::clipboardHistoryCleared));
+    QPointer<LauncherModel> self(this);
+    const auto capture = [self, text, toNotion](bool confirmed) {
+        if (self && confirmed) {
+            self->captureText(text, toNotion);
+        }
+    };
+    // A text that looks like a secret is asked about as such, in place of the plain question: one
+    // question, never two.
+    if (SensitiveTextPolicy::shouldExclude(text)) {
+        askIfSecret(text, capture);
+        return;
+    }
+    const AppSettings& settings = m_services.settings;
+    m_sideEffects->confirm(
+        toNotion ? settings.appLanguage().text(UiText::confirmSaveToNotion, {settings.notionTargetName()})
+                 : this->text(UiText::confirmSaveAppleNote),
+        text, capture);
 }
 
 void LauncherModel::captureText(const QString& text, bool toNotion)
@@ -765,14 +789,16 @@ LauncherScheduleEdits::Report LauncherModel::scheduleReport()
     return report;
 }
 
-bool LauncherModel::confirmedIfSecret(const QString& text)
+void LauncherModel::askIfSecret(const QString& text, std::function<void(bool confirmed)> answered)
 {
     if (!SensitiveTextPolicy::shouldExclude(text)) {
-        return true;
+        answered(true);
+        return;
     }
     const AppLanguage language = m_services.settings.appLanguage();
-    return m_sideEffects->confirm(LauncherActionTexts::text(LauncherActionText::relaySecretTitle, language),
-                                  LauncherActionTexts::text(LauncherActionText::relaySecretDetail, language));
+    m_sideEffects->confirm(LauncherActionTexts::text(LauncherActionText::relaySecretTitle, language),
+                           LauncherActionTexts::text(LauncherActionText::relaySecretDetail, language),
+                           std::move(answered));
 }
 
 bool LauncherModel::readyToSaveScheduleEdit(const QString& urlString)
@@ -788,33 +814,49 @@ bool LauncherModel::readyToSaveScheduleEdit(const QString& urlString)
     return true;
 }
 
+void LauncherModel::saveScheduleEditOnceAsked(const QString& title, const QString& urlString,
+                                              std::function<void()> reopen, std::function<void()> save)
+{
+    QPointer<LauncherModel> self(this);
+    askIfSecret(title, [self, urlString, reopen = std::move(reopen), save = std::move(save)](bool confirmed) {
+        if (!self) {
+            return;
+        }
+        if (!confirmed) {
+            // Not saved: the editor comes back with what the user typed.
+            self->discardPendingEditors();
+            reopen();
+            return;
+        }
+        if (self->readyToSaveScheduleEdit(urlString)) {
+            save();
+        }
+    });
+}
+
 void LauncherModel::saveReminderEdit(const ReminderEditDraft& draft)
 {
-    if (!confirmedIfSecret(draft.title)) {
-        // Not saved: the editor comes back with what the user typed.
-        discardPendingEditors();
-        m_pendingReminderEdit = draft;
-        m_pendingReminderEdit->id = QUuid::createUuid();
-        emit pendingReminderEditChanged();
-        return;
-    }
-    if (readyToSaveScheduleEdit(draft.urlString)) {
-        m_scheduleEdits->saveReminder(draft, scheduleReport());
-    }
+    // Both run only while the model lives.
+    saveScheduleEditOnceAsked(
+        draft.title, draft.urlString,
+        [this, draft] {
+            m_pendingReminderEdit = draft;
+            m_pendingReminderEdit->id = QUuid::createUuid();
+            emit pendingReminderEditChanged();
+        },
+        [this, draft] { m_scheduleEdits->saveReminder(draft, scheduleReport()); });
 }
 
 void LauncherModel::saveCalendarEdit(const CalendarEditDraft& draft)
 {
-    if (!confirmedIfSecret(draft.title)) {
-        discardPendingEditors();
-        m_pendingCalendarEdit = draft;
-        m_pendingCalendarEdit->id = QUuid::createUuid();
-        emit pendingCalendarEditChanged();
-        return;
-    }
-    if (readyToSaveScheduleEdit(draft.urlString)) {
-        m_scheduleEdits->saveCalendar(draft, scheduleReport());
-    }
+    saveScheduleEditOnceAsked(
+        draft.title, draft.urlString,
+        [this, draft] {
+            m_pendingCalendarEdit = draft;
+            m_pendingCalendarEdit->id = QUuid::createUuid();
+            emit pendingCalendarEditChanged();
+        },
+        [this, draft] { m_scheduleEdits->saveCalendar(draft, scheduleReport()); });
 }
 
 namespace {
@@ -844,7 +886,6 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
     if (!m_services.workflowExecutor) {
         return;
     }
-    WorkflowExecutor& executor = *m_services.workflowExecutor;
     ActivityHistoryStore& history = m_services.activityHistoryStore;
     const AppLanguage language = m_services.settings.appLanguage();
 
@@ -880,24 +921,52 @@ void LauncherModel::runWorkflow(const WorkflowDefinition& candidateCopy, const Q
             const QString title =
                 language.text(command.importRunConfirmed ? UiText::sharedCommandApproveAgainTitle
                                                          : UiText::sharedCommandFirstRunTitle);
-            if (!m_sideEffects->confirmReview(title, review.summary, review.fullText) ||
-                !m_services.workflowStore.markImportRunConfirmed(command.id, command)) {
-                return;
-            }
-        }
-    }
-
-    if (hasStep(command, {WorkflowStep::Kind::pasteText}) && SensitiveTextPolicy::shouldExclude(input)) {
-        if (!m_sideEffects->confirm(language.text(UiText::confirmPasteSecret),
-                                    language.text(UiText::confirmPasteSecretDetail))) {
+            // What was reviewed is what is approved and run, whatever changes while the question waits.
+            QPointer<LauncherModel> self(this);
+            m_sideEffects->confirmReview(
+                title, review.summary, review.fullText, [self, command, input, historyID](bool confirmed) {
+                    if (self && confirmed &&
+                        self->m_services.workflowStore.markImportRunConfirmed(command.id, command)) {
+                        self->runApprovedWorkflow(command, input, historyID);
+                    }
+                });
             return;
         }
-    } else if (hasStep(command, {WorkflowStep::Kind::saveAppleNote, WorkflowStep::Kind::saveToNotion}) &&
-               !confirmedIfSecret(input)) {
+    }
+    runApprovedWorkflow(command, input, historyID);
+}
+
+void LauncherModel::runApprovedWorkflow(const WorkflowDefinition& command, const QString& input,
+                                        const std::optional<QUuid>& historyID)
+{
+    QPointer<LauncherModel> self(this);
+    const auto start = [self, command, input, historyID](bool confirmed) {
+        if (self && confirmed) {
+            self->startWorkflow(command, input, historyID);
+        }
+    };
+    if (hasStep(command, {WorkflowStep::Kind::pasteText}) && SensitiveTextPolicy::shouldExclude(input)) {
+        const AppLanguage language = m_services.settings.appLanguage();
+        m_sideEffects->confirm(language.text(UiText::confirmPasteSecret),
+                               language.text(UiText::confirmPasteSecretDetail), start);
+    } else if (hasStep(command, {WorkflowStep::Kind::saveAppleNote, WorkflowStep::Kind::saveToNotion})) {
         // A note or a Notion page keeps the text outside the program, as the rows that save one ask.
+        askIfSecret(input, start);
+    } else {
+        start(true);
+    }
+}
+
+void LauncherModel::startWorkflow(const WorkflowDefinition& command, const QString& input,
+                                  const std::optional<QUuid>& historyID)
+{
+    if (!m_services.workflowExecutor) {
         return;
     }
-
+    WorkflowExecutor& executor = *m_services.workflowExecutor;
+    ActivityHistoryStore& history = m_services.activityHistoryStore;
+    const AppLanguage language = m_services.settings.appLanguage();
+    const qint64 steps = command.steps.size();
     const qint64 warnings = WorkflowTimingAdvisor::warnings(command).size();
     const auto prepared = executor.preparedCommands(command, input);
     if (const auto* failure = std::get_if<WorkflowRunFailure>(&prepared)) {

@@ -262,21 +262,37 @@ private:
     void revealAndReport(const QUrl& url);
     QString text(UiText key) const;
 
+    void performOpenWeb(const QUrl& url);
     void performWebSearch(const std::optional<QUrl>& address, const QString& confirmationTitle,
                           const QString& text);
     void performCreateWorkflow(const WorkflowDefinition& workflow);
     void performClearClipboardHistory();
     void runWorkflow(const WorkflowDefinition& candidateCopy, const QString& input,
                      const std::optional<QUuid>& historyID);
+    // The run once a shared command is approved: the question about a secret input first, if any.
+    void runApprovedWorkflow(const WorkflowDefinition& command, const QString& input,
+                             const std::optional<QUuid>& historyID);
+    // The run once nothing is left to ask.
+    void startWorkflow(const WorkflowDefinition& command, const QString& input,
+                       const std::optional<QUuid>& historyID);
     void setWorking(bool working);
     LauncherScheduleEdits::Report scheduleReport();
     // False, with the reason in the status line, when an edited reminder or event cannot be saved now.
     bool readyToSaveScheduleEdit(const QString& urlString);
-    // Whether a text may leave the program: at once when it holds nothing that looks like a secret
-    // (SensitiveTextPolicy), else when the user confirms it as for the relay to another application.
-    bool confirmedIfSecret(const QString& text);
+    // Saves an edited reminder or event once a secret-looking title is confirmed; a declined one
+    // reopens its editor.
+    void saveScheduleEditOnceAsked(const QString& title, const QString& urlString,
+                                   std::function<void()> reopen, std::function<void()> save);
+    // Whether a text may leave the program: answered at once when it holds nothing that looks like a
+    // secret (SensitiveTextPolicy), else once the user has answered the question asked for the relay
+    // to another application.
+    void askIfSecret(const QString& text, std::function<void(bool confirmed)> answered);
+    // Saves the text as a note or to Notion once the user has confirmed it.
+    void askThenCapture(const QString& text, bool toNotion);
     void captureText(const QString& text, bool toNotion);
     void relayToApplication(const ApplicationRelayRequest& request);
+    // The relay once the user has said whether to send.
+    void relayDecided(const ApplicationRelayRequest& request, bool secret, bool submit);
     void installBuiltInSteps();
     void performBuiltInStep(WorkflowStep::Kind kind, const QString& text,
                             const std::function<void(std::optional<WorkflowStepError>)>& done);

@@ -17,27 +17,48 @@ void LauncherModel::relayToApplication(const ApplicationRelayRequest& request)
         return;
     }
     const bool secret = SensitiveTextPolicy::shouldExclude(request.text);
-    if (secret &&
-        !m_sideEffects->confirm(LauncherActionTexts::text(LauncherActionText::relaySecretTitle, language),
-                                LauncherActionTexts::text(LauncherActionText::relaySecretDetail, language))) {
+    QPointer<LauncherModel> self(this);
+    // Asked in turn, each once the one before is answered; a refusal or a cancel ends it with nothing
+    // put on the clipboard.
+    const auto askHowToSubmit = [self, request, secret](bool confirmed) {
+        if (!self || !confirmed) {
+            return;
+        }
+        using Policy = AppPromptTarget::SubmissionPolicy;
+        const std::optional<Policy> policy = request.target.submissionPolicy;
+        if (policy == Policy::sendAutomatically || (!policy && request.target.submitAfterPaste)) {
+            self->relayDecided(request, secret, true);
+            return;
+        }
+        if (policy == Policy::pasteOnly) {
+            self->relayDecided(request, secret, false);
+            return;
+        }
+        const AppLanguage asked = self->m_services.settings.appLanguage();
+        self->m_sideEffects->chooseSubmissionMode(IntentCandidates::relayLabel(request.target.preset, asked),
+                                                  request.text,
+                                                  [self, request, secret](std::optional<bool> submit) {
+                                                      if (self && submit) {
+                                                          self->relayDecided(request, secret, *submit);
+                                                      }
+                                                  });
+    };
+    if (!secret) {
+        askHowToSubmit(true);
         return;
     }
-    std::optional<bool> submit;
-    using Policy = AppPromptTarget::SubmissionPolicy;
-    const std::optional<Policy> policy = request.target.submissionPolicy;
-    if (policy == Policy::sendAutomatically || (!policy && request.target.submitAfterPaste)) {
-        submit = true;
-    } else if (policy == Policy::pasteOnly) {
-        submit = false;
-    } else {
-        submit = m_sideEffects->chooseSubmissionMode(
-            IntentCandidates::relayLabel(request.target.preset, language), request.text);
-        if (!submit) {
-            return; // cancelled: nothing was put on the clipboard
-        }
+    m_sideEffects->confirm(LauncherActionTexts::text(LauncherActionText::relaySecretTitle, language),
+                           LauncherActionTexts::text(LauncherActionText::relaySecretDetail, language),
+                           askHowToSubmit);
+}
+
+void LauncherModel::relayDecided(const ApplicationRelayRequest& request, bool secret, bool submit)
+{
+    if (!m_composition.applicationRelay) {
+        return;
     }
     ApplicationRelayRequest decided = request;
-    decided.shouldSubmit = *submit;
+    decided.shouldSubmit = submit;
     setWorking(true);
     // After the question, the panel would take the keyboard back for a moment, and with it the
     // front from the assistant the keys are meant for.

@@ -17,8 +17,8 @@ enum class LauncherTextInsertionOutcome {
 
 // The launcher's one boundary to the system: opening, revealing, the clipboard, pasting into the
 // application that was in front when the panel appeared, running applications, two remembered
-// preferences and the modal alerts. Main thread only. The alerts never nest: while one of them is
-// open every other request is refused at once, as described for each.
+// preferences and the alerts. Main thread only. The alerts never nest: one that comes while another is
+// shown waits for it and is shown once it is answered, never dropped.
 class LauncherSideEffecting {
 public:
     virtual ~LauncherSideEffecting() = default;
@@ -50,15 +50,20 @@ public:
     virtual QList<RunningApplicationSnapshot> runningApplications() = 0;
     virtual std::optional<QString> preferredString(const QString& key) = 0;
 
-    // "実行" / "キャンセル": true only for "実行"; false when refused.
-    virtual bool confirm(const QString& title, const QString& detail) = 0;
+    // The questions return at once and leave their alert on screen: `answered` runs once, on the main
+    // thread, with the choice (at once where nothing waits for the user), and never once the side
+    // effects are gone. A caller goes on from its answer, with a copy of what is to be done.
+    // "実行" / "キャンセル": true only for "実行"; false when the alert was closed otherwise.
+    virtual void confirm(const QString& title, const QString& detail, std::function<void(bool)> answered) = 0;
     // As `confirm`, with the full text in a read-only scrolling box.
-    virtual bool confirmReview(const QString& title, const QString& summary, const QString& fullText) = 0;
-    // false: paste and stop; true: paste and send; absent: cancelled (or refused).
-    virtual std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) = 0;
+    virtual void confirmReview(const QString& title, const QString& summary, const QString& fullText,
+                               std::function<void(bool)> answered) = 0;
+    // false: paste and stop; true: paste and send; absent: cancelled.
+    virtual void chooseSubmissionMode(const QString& targetName, const QString& text,
+                                      std::function<void(std::optional<bool>)> answered) = 0;
     // A failure or a notice returns at once and leaves its alert on screen: it is told from the end of
     // a run, whose callers go on. With a settings address the user may open it from the alert.
-    // `closed` runs once the alert is gone (at once when it was refused).
+    // `closed` runs once the alert is gone.
     virtual void presentFailure(const QString& title, const QString& detail,
                                 const std::optional<QUrl>& settingsURL,
                                 std::function<void()> closed = {}) = 0;

@@ -135,46 +135,45 @@ std::optional<QString> PersonalLauncherSideEffects::preferredString(const QStrin
     return m_parts.defaults.stringValue(key);
 }
 
-std::optional<int> PersonalLauncherSideEffects::runAlert(const AlertRequest& request)
-{
-    if (m_isPresentingActionDialog) {
-        return std::nullopt;
-    }
-    m_isPresentingActionDialog = true;
-    const int answer = m_parts.alerts.run(request);
-    m_isPresentingActionDialog = false;
-    return answer;
-}
-
 void PersonalLauncherSideEffects::openAlert(const AlertRequest& request, std::function<void(int)> answered)
 {
-    if (m_isPresentingActionDialog) {
-        // Refused: whatever follows the alert follows at once.
-        if (answered) {
-            answered(-1);
-        }
+    // An alert that comes while another is shown (a command stopping while a question waits) is
+    // told after it: dropping it would leave its reason in the history alone.
+    m_queuedAlerts.push_back({request, std::move(answered)});
+    showNextAlert();
+}
+
+void PersonalLauncherSideEffects::showNextAlert()
+{
+    if (m_isPresentingActionDialog || m_queuedAlerts.empty()) {
         return;
     }
+    QueuedAlert next = std::move(m_queuedAlerts.front());
+    m_queuedAlerts.pop_front();
     m_isPresentingActionDialog = true;
-    m_parts.alerts.open(request, this, [this, answered = std::move(answered)](int answer) {
-        m_isPresentingActionDialog = false;
+    m_parts.alerts.open(next.request, this, [this, answered = std::move(next.answered)](int answer) {
+        // What the answer starts may bring an alert of its own: it queues behind those already
+        // waiting, which came first.
         if (answered) {
             answered(answer);
         }
+        m_isPresentingActionDialog = false;
+        showNextAlert();
     });
 }
 
-bool PersonalLauncherSideEffects::confirm(const QString& title, const QString& detail)
+void PersonalLauncherSideEffects::confirm(const QString& title, const QString& detail,
+                                          std::function<void(bool)> answered)
 {
     AlertRequest request;
     request.title = title;
     request.detail = detail;
     request.buttons = {dialogText(UiText::buttonRun), dialogText(UiText::buttonCancel)};
-    return runAlert(request) == 0;
+    openAlert(request, [answered = std::move(answered)](int answer) { answered(answer == 0); });
 }
 
-bool PersonalLauncherSideEffects::confirmReview(const QString& title, const QString& summary,
-                                                const QString& fullText)
+void PersonalLauncherSideEffects::confirmReview(const QString& title, const QString& summary,
+                                                const QString& fullText, std::function<void(bool)> answered)
 {
     AlertRequest request;
     request.style = AlertRequest::Style::warning;
@@ -182,25 +181,22 @@ bool PersonalLauncherSideEffects::confirmReview(const QString& title, const QStr
     request.detail = summary;
     request.buttons = {dialogText(UiText::buttonRun), dialogText(UiText::buttonCancel)};
     request.scrollingText = fullText;
-    return runAlert(request) == 0;
+    openAlert(request, [answered = std::move(answered)](int answer) { answered(answer == 0); });
 }
 
-std::optional<bool> PersonalLauncherSideEffects::chooseSubmissionMode(const QString& targetName,
-                                                                      const QString& text)
+void PersonalLauncherSideEffects::chooseSubmissionMode(const QString& targetName, const QString& text,
+                                                       std::function<void(std::optional<bool>)> answered)
 {
     AlertRequest request;
     request.title = language().text(UiText::askSubmissionMode, {targetName});
     request.detail = Graphemes::prefix(text, kSubmissionPreviewCharacters);
     request.buttons = {dialogText(UiText::submissionPasteAndStop), dialogText(UiText::buttonPasteAndSubmit),
                        dialogText(UiText::buttonCancel)};
-    const std::optional<int> answer = runAlert(request);
-    if (answer == 0) {
-        return false;
-    }
-    if (answer == 1) {
-        return true;
-    }
-    return std::nullopt;
+    openAlert(request, [answered = std::move(answered)](int answer) {
+        answered(answer == 0   ? std::optional<bool>(false)
+                 : answer == 1 ? std::optional<bool>(true)
+                               : std::nullopt);
+    });
 }
 
 void PersonalLauncherSideEffects::presentFailure(const QString& title, const QString& detail,

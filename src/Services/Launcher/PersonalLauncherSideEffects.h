@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,9 +56,11 @@ public:
                                        std::function<void(LauncherTextInsertionOutcome)> done) override;
     QList<RunningApplicationSnapshot> runningApplications() override;
     std::optional<QString> preferredString(const QString& key) override;
-    bool confirm(const QString& title, const QString& detail) override;
-    bool confirmReview(const QString& title, const QString& summary, const QString& fullText) override;
-    std::optional<bool> chooseSubmissionMode(const QString& targetName, const QString& text) override;
+    void confirm(const QString& title, const QString& detail, std::function<void(bool)> answered) override;
+    void confirmReview(const QString& title, const QString& summary, const QString& fullText,
+                       std::function<void(bool)> answered) override;
+    void chooseSubmissionMode(const QString& targetName, const QString& text,
+                              std::function<void(std::optional<bool>)> answered) override;
     void presentFailure(const QString& title, const QString& detail, const std::optional<QUrl>& settingsURL,
                         std::function<void()> closed = {}) override;
     void presentNotice(const QString& title, const QString& detail) override;
@@ -74,12 +77,12 @@ private:
     // Dialog texts follow the interface language stored in the preferences.
     AppLanguage language() const;
     QString dialogText(UiText key) const;
-    // Runs the alert unless another one is open; absent when refused. Waits for the answer: only for
-    // the questions asked before an action, from a copy of what is to be done.
-    std::optional<int> runAlert(const AlertRequest& request);
-    // Shows the alert unless another one is open, and returns at once: a failure or a notice is told
-    // from the end of a run, whose callers must not wait. `answered` gets the button's index later.
+    // Shows the alert, or queues it behind the one shown, and returns at once: `answered` gets the
+    // button's index later. Nothing here waits for the user: a question's caller goes on from its
+    // answer, and a failure or a notice is told from the end of a run, whose callers go on.
     void openAlert(const AlertRequest& request, std::function<void(int)> answered);
+    // Shows the oldest queued alert unless one is on screen.
+    void showNextAlert();
     bool launchApplication(const QUrl& application, const QList<QUrl>& urls);
     // The running application that still is the listed one (same process, same program).
     std::optional<RunningApplication> stillRunning(const RunningApplicationSnapshot& application);
@@ -88,4 +91,10 @@ private:
     Parts m_parts;
     std::optional<RunningApplication> m_capturedApplication;
     bool m_isPresentingActionDialog = false;
+    struct QueuedAlert {
+        AlertRequest request;
+        std::function<void(int)> answered;
+    };
+    // The alerts that came while another was shown, oldest first.
+    std::deque<QueuedAlert> m_queuedAlerts;
 };
