@@ -201,6 +201,7 @@ TEST(ShortcutLibraryStartPolicyTest, AStepsHostOpensTheFirstServiceOfThatHostOrA
         {"", "example.com", false},
         {"ÉCOLE.fr", "www.école.fr", true},
         {"École.fr", "ecole.fr", false},
+        {"école.fr", "monécole.fr", false},
     };
     for (const Case& each : cases) {
         CustomShortcutProfile other = CustomShortcutProfile::make("Other");

@@ -95,6 +95,7 @@ TEST(WorkflowDestinationClassifier, IndexedProfilesClaimWhatTheListClaims)
         {"user.tool", "Tool", "app", {"my tool"}, {}},
         {"user.other", "Other tool", "app", {"tool"}, {}},
         {"user.example", "Example", "globe", {}, {"example.org"}},
+        {"user.both", "Both", "app", {"both app"}, {"both.example"}},
     };
     const WorkflowDestinationProfiles indexed(profiles.size(),
                                               [&profiles](qsizetype i) { return profiles[i]; });
@@ -113,6 +114,8 @@ TEST(WorkflowDestinationClassifier, IndexedProfilesClaimWhatTheListClaims)
         {Kind::openApplication, "/opt/My-Tool.desktop"},
         {Kind::openApplication, "/opt/tool.desktop"},
         {Kind::openApplication, "/opt/other.desktop"},
+        {Kind::openApplication, "/opt/both-app.desktop"},
+        {Kind::openURL, "https://both.example/"},
         {Kind::copyText, "wiki.example"},
     };
     for (const WorkflowStep& step : steps) {
@@ -124,6 +127,8 @@ TEST(WorkflowDestinationClassifier, IndexedProfilesClaimWhatTheListClaims)
     EXPECT_EQ(indexed.claiming(Kind::openURL, "https://deep.team.wiki.example/")->id, "user.wiki")
         << "the first in the list, not the longest host";
     EXPECT_EQ(indexed.claiming(Kind::openApplication, "/opt/my-tool.desktop")->id, "user.tool");
+    // A service naming an application as well as a site claims both.
+    EXPECT_EQ(indexed.claiming(Kind::openURL, "https://both.example/")->id, "user.both");
     EXPECT_FALSE(WorkflowDestinationProfiles().claiming(Kind::openURL, "https://wiki.example/"));
 }
 

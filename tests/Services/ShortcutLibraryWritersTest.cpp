@@ -1,5 +1,6 @@
 #include "Core/QuorlinJson.h"
 #include "Core/WebsiteJson.h"
+#include "Core/Workflow/ShortcutLibraryJson.h"
 #include "Services/WebsiteLibraryMirroring.h"
 #include "Services/WebsiteStore.h"
 #include "Services/WorkflowShortcutLibraryStore.h"
@@ -253,6 +254,27 @@ TEST_F(ShortcutLibraryWritersTest, ThePagesBorrowOneDecodedCopyThroughAnEditAndA
         EXPECT_TRUE(page->profiles().contains(libraryService(1)));
     }
     EXPECT_EQ(&hotkeys.profiles(), &builder.profiles());
+}
+
+// A key this version does not read (a newer program's) keeps the file's own objects held after a
+// page read the library in the background: the next save writes the key back as it was.
+TEST_F(ShortcutLibraryWritersTest, AKeyThisVersionDoesNotReadOutlivesABackgroundReadAndASave)
+{
+    using Store = WorkflowShortcutLibraryStore;
+    QJsonObject newer = ShortcutLibraryJson::encodeProfile(libraryService(0));
+    newer.insert("colourOfTheDay", "teal");
+    m_home.writeFile(".local/share/Quorlin Public/shortcut-library.json",
+                     QuorlinJson::encode(QJsonArray{newer}));
+    Store hotkeys(folder(), systemClock(), nullptr, Store::Reading::inBackground);
+    ASSERT_TRUE(eventually([&] { return hotkeys.isLoaded(); }));
+    ASSERT_EQ(hotkeys.profiles().size(), 1);
+    // Asked here as well as after the reading: whichever comes first looks at the file's objects.
+    const std::shared_ptr<ShortcutLibraryFile> owner = ShortcutLibraryFile::open(folder());
+    owner->holdDecodedOnly();
+    EXPECT_FALSE(owner->holdsDecodedOnly());
+    ASSERT_FALSE(hotkeys.upsert(libraryService(1)));
+    EXPECT_EQ(libraryOnDisk().value(libraryService(0).id).value("colourOfTheDay").toString(), "teal");
+    EXPECT_TRUE(libraryOnDisk().contains(libraryService(1).id));
 }
 
 // The mirroring runs on a thread of its own: it ends while Qt's shared pool, which painting waits

@@ -271,16 +271,20 @@ TEST_F(WorkflowShortcutLibraryStoreTest, ChangesWrittenInTheBackgroundLandInOrde
                                        Store::Reading::inBackground, Store::Classifying::onRequest,
                                        Store::Writing::inBackground);
     };
-    auto held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
-    // Saved before the library is read (its reading waits behind the writer): not waited for, and
-    // shown over the library when it comes.
+    // Saved before the library is read: not waited for, and shown over the library when it comes.
+    // The writer is held on another library's change, which leaves this library free to be read:
+    // the library comes in without the save, still unwritten.
+    const QString elsewhere = QDir(m_home.home()).filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    auto held = std::make_unique<HeldLibraryWriter>(elsewhere);
     auto store = pageStore();
     ASSERT_FALSE(store->upsert(namedService("e", "Early")));
     EXPECT_FALSE(store->isLoaded());
-    held->letGo();
     ASSERT_TRUE(eventually([&store] { return store->isLoaded(); }));
+    EXPECT_TRUE(idsOnDisk().isEmpty());
     ASSERT_EQ(store->profiles().size(), 1);
     EXPECT_EQ(store->profiles().first().name, "Early");
+    held->letGo();
     ASSERT_TRUE(eventually([this] { return idsOnDisk() == QStringList{"e:Early"}; }));
 
     held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
@@ -311,11 +315,17 @@ TEST_F(WorkflowShortcutLibraryStoreTest, ChangesWrittenInTheBackgroundLandInOrde
     ASSERT_TRUE(eventually([&store] { return store->isLoaded(); }));
     QSignalSpy failed(store.get(), &Store::writeFailed);
     breakWrites();
+    // Two changes waiting together, both failing: each is told, not only the last.
+    held = std::make_unique<HeldLibraryWriter>(m_home.dataFolder());
     ASSERT_FALSE(store->upsert(namedService("d", "Unwritten")));
-    ASSERT_TRUE(eventually([&failed] { return failed.size() == 1; }));
-    EXPECT_EQ(failed.first().at(0).value<Store::Change>(), Store::Change::saving);
-    EXPECT_EQ(failed.first().at(1).value<ShortcutLibraryFailure>().kind, FailureKind::writeFailed);
-    EXPECT_EQ(store->profiles().size(), 5); // left on view: saving again tries again
+    ASSERT_FALSE(store->upsert(namedService("f", "Also unwritten")));
+    held->letGo();
+    ASSERT_TRUE(eventually([&failed] { return failed.size() == 2; }));
+    for (const QList<QVariant>& told : failed) {
+        EXPECT_EQ(told.at(0).value<Store::Change>(), Store::Change::saving);
+        EXPECT_EQ(told.at(1).value<ShortcutLibraryFailure>().kind, FailureKind::writeFailed);
+    }
+    EXPECT_EQ(store->profiles().size(), 6); // left on view: saving again tries again
     ASSERT_TRUE(QDir(path("shortcut-library.json")).removeRecursively());
     ASSERT_FALSE(store->upsert(namedService("d", "Unwritten")));
     ASSERT_TRUE(eventually([this] { return idsOnDisk().size() == 5; }));

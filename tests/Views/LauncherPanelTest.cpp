@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QHelpEvent>
@@ -223,6 +224,26 @@ TEST_F(LauncherPanelTest, AnOutsideClickHidesOnlyWhenItShould)
 
     controller().hideAfterOutsideClickIfNeeded(outside);
     EXPECT_FALSE(controller().isVisible());
+}
+
+// The window manager may pass the keyboard to a window of its own before the panel, just shown,
+// has it: the focus goes nowhere in this program meanwhile, with the pointer outside the panel, and
+// that is no click elsewhere.
+TEST_F(LauncherPanelTest, TheFocusGoingNowhereWhileThePanelWaitsForTheKeyboardKeepsItShown)
+{
+    controller().show();
+    // Nothing of the window system's is handled yet: the panel waits for the keyboard.
+    ASSERT_FALSE(controller().panel()->isActiveWindow());
+    QCursor::setPos(controller().panel()->frameGeometry().bottomRight() + QPoint(40, 40));
+    QCoreApplication::sendPostedEvents(); // the outside clicks watched, as once the show is handled
+    ASSERT_EQ(QGuiApplication::focusWindow(), nullptr);
+    emit qGuiApp->focusWindowChanged(nullptr);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(controller().isVisible());
+    EXPECT_TRUE(eventually([this] {
+        return controller().panel()->isActiveWindow() && QApplication::focusWidget() == &field();
+    }));
+    EXPECT_TRUE(controller().isVisible());
 }
 
 TEST_F(LauncherPanelTest, SheetsAndChildWindowsOfThePanelAreProtected)

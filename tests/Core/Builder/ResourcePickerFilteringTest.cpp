@@ -60,10 +60,12 @@ TEST(ResourcePickerFilteringTest, ASearchFindsWhatACaseIgnoringLookAtEachSitesTe
         site("docs", "https://docs.example", {"manual", "help"}),
         site("end", "https://end.example/x"),
         site("f start", "https://start.example"),
+        site("zoom", "https://zoom.example"),
     };
-    const QStringList searches{
-        "STRASSE", "straße",     "STRAẞE",      "σίσυφοσ", "ΣΊΣΥΦΟΣ", "i̇stanbul", "istanbul", "İST", "𐐨", "ǆ",
-        "Ǆ",       "docs https", "manual help", "x\nf",    "/x f",    "x f",      "e",        "Z",   "é"};
+    const QStringList searches{"STRASSE",  "straße",     "STRAẞE",      "σίσυφοσ", "ΣΊΣΥΦΟΣ",
+                               "i̇stanbul", "istanbul",   "İST",         "𐐨",       "ǆ",
+                               "Ǆ",        "docs https", "manual help", "x\nf",    "/x f",
+                               "x f",      "e",          "Z",           "é",       "ZOOM"};
     const WebsiteSearch index(all, nameOrder(all));
     for (const QString& search : searches) {
         QStringList expected;

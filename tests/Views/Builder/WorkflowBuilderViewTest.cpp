@@ -152,11 +152,28 @@ TEST_F(WorkflowBuilderViewTest, CardsOfferOnlyTheMovesThatExistAndTheWarningsSho
     EXPECT_TRUE(cards.first()->moveDownButton()->isEnabled());
     EXPECT_FALSE(cards.last()->moveDownButton()->isEnabled());
     EXPECT_FALSE(cards.first()->duplicateButton()->isEnabled());
+    // The card's menu offers what its buttons offer: at the limit no duplicate, below it one.
+    const auto menuDuplicates = [](BuilderStepCard* card) {
+        const QPoint at = card->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, card->mapToGlobal(at));
+        QApplication::sendEvent(card, &event);
+        const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_TRUE(menu);
+        const bool offered = menu && menu->actions().first()->isEnabled();
+        if (menu) {
+            menu->close();
+        }
+        return offered;
+    };
+    EXPECT_FALSE(menuDuplicates(cards.first()));
     EXPECT_FALSE(builder->canvasPane().terminalBanner()->isVisibleTo(builder.get()));
 
     // Typing into the terminal raises the warning, which stays while the command does so.
     WorkflowBuilderSession& session = builder->session();
     session.removeStep(session.draft()->steps.last().id);
+    settle();
+    ASSERT_TRUE(builder->canvasPane().cards().first()->duplicateButton()->isEnabled());
+    EXPECT_TRUE(menuDuplicates(builder->canvasPane().cards().first()));
     session.insertStep(Kind::pasteText, 1);
     settle();
     EXPECT_TRUE(builder->canvasPane().terminalBanner()->isVisibleTo(builder.get()));
