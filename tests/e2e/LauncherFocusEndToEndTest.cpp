@@ -424,15 +424,19 @@ TEST_F(LauncherFocusEndToEndTest, ACommandsKeysNeverReachAQuestionOfTheSettingsW
     ASSERT_TRUE(runXdotool(m_x.display(), {"key", "Return"}));
     EXPECT_EQ(browser.recorded().trimmed(), "https://chatgpt.com/") << quorlin.output().toStdString();
 
-    const QString reason = "3番目「入力文を貼り付ける」で停止しました。"
-                           "Quorlinのウインドウが前面にあったため、キー操作を送りませんでした。";
+    const QString detail = "Quorlinのウインドウが前面にあったため、キー操作を送りませんでした。";
+    const QString reason = "3番目「入力文を貼り付ける」で停止しました。" + detail;
     EXPECT_TRUE(quorlin.waitForText("launcher status: " + reason, 20000)) << quorlin.output().toStdString();
     QThread::msleep(800); // for the picture of the alert that says so
     EXPECT_TRUE(
         e2e::saveScreen(m_x.display(), e2e::screenshotsFolder() + "/command-stopped-own-window-ja.png"));
     const QString history = m_home.dataFolder() + "/activity-history.json";
-    EXPECT_TRUE(e2e::waitUntil([&] { return QString::fromUtf8(readWholeFile(history)).contains(reason); }))
-        << readWholeFile(history).toStdString();
+    // The history keeps the stop: the step it stopped at and why, not a run of every step.
+    EXPECT_TRUE(e2e::waitUntil([&] {
+        const QString saved = QString::fromUtf8(readWholeFile(history));
+        return saved.contains("\"detail\" : \"" + detail + "\"") &&
+               saved.contains("\"failedStepIndex\" : 3") && saved.contains("\"outcome\" : \"failed\"");
+    })) << readWholeFile(history).toStdString();
     EXPECT_TRUE(e2e::programWindows(m_x.display()).contains(question));
     EXPECT_TRUE(chatGPTCommandIsStored());
     EXPECT_EQ(quorlin.process().state(), QProcess::Running) << quorlin.output().toStdString();
